@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test twice: in the normal build and under ASan + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh normal
+bash scripts/build.sh asan
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+echo "== tests: normal build"
+ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+echo "== tests: ASan + UBSan build"
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+exit $status

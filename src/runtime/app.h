@@ -1,0 +1,70 @@
+// app.h: the program's frame loop. Owns the window (or, headless, an offscreen software target of the
+// view size), the renderer, the SceneTree and the audio output. One frame:
+//   events -> input routing -> tree.advance(dt) -> audio events -> draw -> present, capped at 60 fps.
+// Headless runs use a fixed dt of 1/60 s, no window and no audio device (null sink).
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/image.h"
+#include "runtime/scene_tree.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+struct AppConfig {
+    bool headless = false;
+    int width = 1024, height = 768;
+    int frames = -1;          // quit after this many frames (-1: run until quit)
+    std::string capture;      // write the last frame as PNG here on exit
+    std::string res_dir;      // resource tree (default: "res" next to the executable)
+    std::string user_dir;     // user data directory (default: SDL's pref path)
+    bool audio = true;        // false: null sink even with a window
+    std::vector<std::string> args;
+};
+
+// Reads --headless, --size WxH, --frames N, --capture FILE, --res DIR, --user-dir DIR; the rest stays in args.
+AppConfig parse_app_args(int argc, char** argv);
+
+class App {
+public:
+    App();
+    ~App();
+    // Creates window/renderer (or the offscreen target), sets file roots and system values. False on failure.
+    bool init(const AppConfig& config);
+    SceneTree& tree() { return *_tree; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    const AppConfig& config() const { return _config; }
+
+    // Runs frames until quit or the frame limit; writes the capture if asked. Returns the exit code.
+    int run();
+    // One frame with the given dt (headless tests use it directly); events are those queued by inject().
+    void step(float dt = 1.0f / 60.0f);
+    // Queues an input event for the next step (tests, tools).
+    void inject(const InputEvent& event);
+    // The last drawn frame as an image, and writing it as PNG.
+    Image capture_frame();
+    bool save_capture(const std::string& path);
+    // Runs when the loop ends, before the services are torn down (prefs save, log summary).
+    std::function<void()> on_shutdown;
+    // Changes the view size (headless: a new offscreen target) and notifies resize listeners.
+    void resize(int width, int height);
+
+    static App* current();
+
+private:
+    void poll_events();
+    void draw_frame();
+    AppConfig _config;
+    std::unique_ptr<SceneTree> _tree;
+    struct Platform;
+    std::unique_ptr<Platform> _platform;
+    SDL_Renderer* _renderer = nullptr;
+    std::vector<InputEvent> _pending;
+};
+
+}  // namespace rt

@@ -1,0 +1,42 @@
+// files.h: the two roots the game touches. The resource tree is read-only (build/res, found next to the
+// executable or given with --res). The user data directory (SDL's pref path, or --user-dir) is where the
+// game writes; every write replaces the file atomically (temporary file, flush, rename), so a crash never
+// leaves half a file. Every relative path is confined to its root: absolute paths, "..", and backslashes
+// are refused with a warning.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt::files {
+
+// Sets the roots (the App calls it at start; tests call it with temporary folders).
+void set_res_root(const std::string& dir);
+void set_user_dir(const std::string& dir);
+const std::string& res_root();
+const std::string& user_dir();
+
+// Joins root and a relative path when the path is confined to the root; nullopt (and a warning) otherwise.
+std::optional<std::string> confine(const std::string& root, const std::string& rel);
+
+// Resource tree.
+std::optional<std::string> read_res(const std::string& rel);
+bool res_exists(const std::string& rel);
+// Names of the entries of a folder, sorted; empty when missing.
+std::vector<std::string> list_res(const std::string& rel_dir);
+
+// User data directory.
+std::optional<std::string> read_user(const std::string& rel);
+bool user_exists(const std::string& rel);
+// Atomic replace: writes a temporary file beside the target, flushes it, renames it over the target.
+bool write_user(const std::string& rel, const std::string& data);
+bool make_user_dir(const std::string& rel);  // with missing parents
+bool remove_user(const std::string& rel);
+std::vector<std::string> list_user(const std::string& rel_dir);
+
+// Plain helpers on absolute paths (for tools and the development log outside the user directory).
+std::optional<std::string> read_file(const std::string& path);
+bool write_file_atomic(const std::string& path, const std::string& data);
+bool append_file(const std::string& path, const std::string& data);
+
+}  // namespace rt::files

@@ -1,0 +1,70 @@
+// text.h: scalable text. A FontFace is one font file (FreeType face + HarfBuzz font). A Font is a
+// chain of faces: each character goes to the first face that has it, the line is split into runs of
+// one face and each run is shaped by HarfBuzz (Arabic joining, right-to-left order, Thai, CJK).
+// Glyphs are rasterised by FreeType into a cached atlas texture per Font, keyed by face, glyph and size.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace rt {
+
+class Canvas;
+
+class FontFace {
+public:
+    ~FontFace();
+    // Loads a font file (a private copy of its bytes); null and a warning when missing or corrupt.
+    static std::shared_ptr<FontFace> load(const std::string& path, int face_index = 0);
+    // Same, from bytes already in memory.
+    static std::shared_ptr<FontFace> from_bytes(std::string bytes, const std::string& what, int face_index = 0);
+    bool has_char(char32_t cp) const;
+    const std::string& path() const { return _path; }
+    struct Impl;
+    Impl* impl() const { return _impl.get(); }
+private:
+    FontFace() = default;
+    std::string _path;
+    std::unique_ptr<Impl> _impl;
+};
+
+class Font {
+public:
+    Font();
+    ~Font();
+    explicit Font(std::shared_ptr<FontFace> primary);
+    void set_primary(std::shared_ptr<FontFace> face);
+    void set_fallbacks(std::vector<std::shared_ptr<FontFace>> faces);
+    std::shared_ptr<FontFace> primary() const { return _primary; }
+    const std::vector<std::shared_ptr<FontFace>>& fallbacks() const { return _fallbacks; }
+    bool valid() const { return _primary != nullptr; }
+
+    // Advance width of one line (UTF-8) at a pixel size.
+    float line_width(std::string_view utf8, int px_size) const;
+    // Ascent and descent (positive) at a pixel size, from the primary face.
+    float ascent(int px_size) const;
+    float descent(int px_size) const;
+    // Draws one line with its left end of the baseline at `baseline` (local canvas coordinates).
+    void draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color) const;
+    // The face that would draw this character (null when no face of the chain has it).
+    const FontFace* face_for(char32_t cp) const;
+
+private:
+    std::shared_ptr<FontFace> _primary;
+    std::vector<std::shared_ptr<FontFace>> _fallbacks;
+    struct Cache;
+    std::unique_ptr<Cache> _cache;  // shaping results and glyph atlas
+};
+
+// Language used for shaping (BCP-47-like code, "zh" picks Chinese glyph forms of pan-CJK faces).
+void set_text_language(const std::string& code);
+const std::string& text_language();
+
+// UTF-8 helpers shared by every text user.
+std::u32string utf8_to_u32(std::string_view utf8);
+std::string u32_to_utf8(std::u32string_view text);
+
+}  // namespace rt
