@@ -1,0 +1,178 @@
+// tk_layout.cpp: layout files and node descriptions. Every field is optional and a field of the wrong
+// type counts as absent, so a damaged description still builds with defaults instead of failing.
+#include "core/toolkit/tk_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/toolkit/bm_label.h"
+#include "core/toolkit/tk_button.h"
+#include "core/toolkit/tk_node.h"
+#include "runtime/files.h"
+#include "runtime/log.h"
+#include "runtime/sprite.h"
+#include "runtime/system.h"
+#include "runtime/texture.h"
+
+namespace tw {
+
+namespace {
+
+using json = nlohmann::json;
+
+const json* field(const json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+double num(const json& obj, const char* key, double fallback) {
+    const json* v = field(obj, key);
+    return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+bool flag(const json& obj, const char* key, bool fallback) {
+    const json* v = field(obj, key);
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+std::string text(const json& obj, const char* key, const std::string& fallback) {
+    const json* v = field(obj, key);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+// Reads an array of `n` numbers into out; false (out untouched) when it is not exactly that.
+bool numbers(const json& obj, const char* key, size_t n, float* out) {
+    const json* v = field(obj, key);
+    if (!v || !v->is_array() || v->size() < n) return false;
+    float tmp[4];
+    for (size_t i = 0; i < n; ++i) {
+        if (!(*v)[i].is_number()) return false;
+        tmp[i] = (*v)[i].get<float>();
+    }
+    std::copy(tmp, tmp + n, out);
+    return true;
+}
+
+rt::Vec2 vec2(const json& obj, const char* key, rt::Vec2 fallback) {
+    float v[2];
+    return numbers(obj, key, 2, v) ? rt::Vec2(v[0], v[1]) : fallback;
+}
+
+rt::Color color(const json& obj, const char* key) {
+    float v[4];
+    return numbers(obj, key, 4, v) ? rt::Color(v[0], v[1], v[2], v[3]) : rt::Color::white();
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Adds the picture under the node, or reports a missing file and leaves the node without one.
+void add_sprite(TkNode* node, const json& sprite) {
+    std::string tex = text(sprite, "texture", "");
+    if (tex.empty()) return;
+    std::string rel = "assets/" + tex;
+    if (!rt::files::res_exists(rel)) {
+        rt::warn("TkLayout: missing texture " + tex);
+        return;
+    }
+    auto texture = rt::load_texture(rel);
+    if (!texture) return;  // corrupt picture: load_texture has reported it
+    auto spr = std::make_unique<rt::Sprite>("Spr", texture);
+    spr->offset = vec2(sprite, "offset", {0, 0});
+    spr->scale = vec2(sprite, "scale", {1, 1});
+    spr->modulate = color(sprite, "color");
+    spr->visible = flag(sprite, "visible", true);
+    node->spr = static_cast<rt::Sprite*>(node->add_child(std::move(spr)));
+    node->base_sprite_scale = node->spr->scale;
+    float trim[4] = {0, 0, 0, 0};
+    numbers(sprite, "trim", 4, trim);
+    rt::Vec2 s = node->spr->scale;
+    node->sprite_box = {(trim[0] - trim[2] / 2.0f) * s.x, (trim[1] - trim[3] / 2.0f) * s.y, std::fabs(trim[2] * s.x),
+                        std::fabs(trim[3] * s.y)};
+}
+
+void add_label(TkNode* node, const json& t) {
+    auto label = std::make_unique<BmLabel>("Label");
+    label->set_font_name(text(t, "font", "game_font_50"));
+    label->set_text_scale(vec2(t, "scale", {1, 1}).x);
+    const json* a = field(t, "anchor");
+    label->set_anchor(a && a->is_number_integer() ? a->get<int>() : 4);
+    label->set_color(color(t, "color"));
+    label->set_text(text(t, "text", ""));
+    label->capture_authored_scale();
+    node->label = static_cast<BmLabel*>(node->add_child(std::move(label)));
+}
+
+}  // namespace
+
+json TkLayout::load_nodes(const std::string& layout_name) {
+    auto content = rt::files::read_res("assets/layout/" + layout_name + ".json");
+    if (content) {
+        json parsed = json::parse(*content, nullptr, false);
+        if (parsed.is_array()) return parsed;
+    }
+    rt::error("TkLayout: cannot read layout " + layout_name);
+    return json::array();
+}
+
+int TkLayout::z_order(double z) {
+    double v = std::round(-z * 100.0);  // std::round takes halves away from zero
+    return (int)std::clamp(v, -4096.0, 4096.0);
+}
+
+std::string TkLayout::unique_name(rt::Node* parent, const std::string& name) {
+    auto taken = [&](const std::string& n) { return parent && parent->find_child(n) != nullptr; };
+    if (!taken(name)) return name;
+    for (int i = 2;; ++i) {
+        std::string candidate = name + std::to_string(i);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+TkNode* TkLayout::build_node(rt::Node* parent, const json& desc) {
+    if (!parent || !desc.is_object()) return nullptr;
+    std::string name = text(desc, "name", "Node");
+    if (name.empty()) name = "Node";
+    auto owned = std::make_unique<TkNode>(unique_name(parent, name));
+    owned->position = {(float)num(desc, "x", 0.0), (float)num(desc, "y", 0.0)};
+    owned->scale = vec2(desc, "scale", {1, 1});
+    owned->z_index = z_order(num(desc, "z", 0.0));
+    owned->z_relative = false;
+    TkNode* node = static_cast<TkNode*>(parent->add_child(std::move(owned)));
+    node->capture_rest();  // also when the parent is not in a tree yet
+
+    if (const json* s = field(desc, "sprite"); s && s->is_object()) add_sprite(node, *s);
+    if (const json* t = field(desc, "text"); t && t->is_object()) add_label(node, *t);
+    if (const json* b = field(desc, "button"); b && b->is_object()) {
+        auto button = std::make_unique<TkButton>();
+        button->setup(node->sprite_box, text(*b, "message", ""));
+        node->button = static_cast<TkButton*>(node->add_child(std::move(button)));
+    }
+    if (!flag(desc, "active", true)) node->set_active(false);
+    if (const json* kids = field(desc, "children"); kids && kids->is_array()) build(node, *kids);
+
+    if (const json* s = field(desc, "sprite"); s && ends_with(text(*s, "texture", ""), "Button_Apple.png")) {
+        if (BmLabel* l = node->find_label()) {
+            l->set_font_name("game_font_bold_50");
+            l->position.y -= APPLE_DIGIT_LIFT;
+        }
+    }
+    node->fit_label();
+    return node;
+}
+
+void TkLayout::build(rt::Node* parent, const json& nodes) {
+    if (!parent || !nodes.is_array()) return;
+    for (const auto& desc : nodes) build_node(parent, desc);
+}
+
+void TkLayout::fit_background(TkNode* node) {
+    if (!node || !node->spr) return;
+    rt::Vec2 view = rt::sys::view_size();
+    float aspect = view.x / std::max(view.y, 1.0f);
+    node->spr->scale = {node->base_sprite_scale.x * (aspect / 1.3f), node->base_sprite_scale.y};
+}
+
+}  // namespace tw
