@@ -17,6 +17,7 @@ const std::string& res_root();
 const std::string& user_dir();
 
 // Joins root and a relative path when the path is confined to the root; nullopt (and a warning) otherwise.
+// "./" and repeated slashes are dropped; "." alone names the root itself. Listings also take "" for it.
 std::optional<std::string> confine(const std::string& root, const std::string& rel);
 
 // Resource tree.
@@ -29,8 +30,10 @@ std::vector<std::string> list_res(const std::string& rel_dir);
 std::optional<std::string> read_user(const std::string& rel);
 bool user_exists(const std::string& rel);
 // Atomic replace: writes a temporary file beside the target, flushes it, renames it over the target.
+// Missing parent folders are created. On failure the old file stays as it was and no temporary is left.
 bool write_user(const std::string& rel, const std::string& data);
-bool make_user_dir(const std::string& rel);  // with missing parents
+bool make_user_dir(const std::string& rel);  // with missing parents; true when the folder exists after
+// Removes a file or an empty folder; false when there was nothing to remove or it could not be removed.
 bool remove_user(const std::string& rel);
 std::vector<std::string> list_user(const std::string& rel_dir);
 
