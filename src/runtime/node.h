@@ -118,8 +118,13 @@ public:
     std::function<void()> on_enter;
     std::function<void()> on_exit;
     std::function<void(float)> on_process;
+    // Custom drawing without a subclass; runs after draw() with the same canvas state.
+    std::function<void(Canvas&)> on_draw;
+    // Input without a subclass; runs after input() while the event is not consumed (needs input_enabled).
+    std::function<void(InputEvent&)> on_input;
 
-    // Creates a tween bound to this node: it stops when the node is destroyed.
+    // Creates a tween bound to this node: it stops when the node is destroyed. A node outside the tree
+    // keeps the tween and hands it to the tree when it enters, so effects can be staged before attaching.
     std::shared_ptr<Tween> create_tween();
 
     // Receive input events (SceneTree routes them top-most first until one is consumed).
@@ -146,8 +151,12 @@ private:
     SceneTree* _tree = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
     std::unordered_map<std::string, std::any> _meta;
+    std::vector<std::shared_ptr<Tween>> _pending_tweens;
     uint32_t _slot = 0;
     bool _queued_free = false;
 };
+
+// Number of nodes alive in the process (leak checks in tests and tools).
+int live_node_count();
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/input.h"
@@ -44,15 +45,30 @@ public:
 
 private:
     friend class Node;
-    void collect_draw_order(std::vector<Node*>& out);
+    // One node to draw with what the walk already knows about it.
+    struct DrawItem {
+        Node* node;
+        NodeRef ref;
+        int z;
+        Transform2D xf;
+        Color modulate;  // inherited modulate (self_modulate is applied at draw time)
+    };
+    void collect_draw_order(std::vector<DrawItem>& out);
+    void collect_subtree(Node* node, const Transform2D& parent_xf, Color parent_mod, int parent_z,
+                         std::vector<DrawItem>& out);
+    void run_timers();
+    void run_deferred();
     void delete_queued();
 
     std::unique_ptr<Node> _root;
     std::vector<std::shared_ptr<Tween>> _tweens;
     std::vector<std::function<void()>> _deferred;
-    struct Timer { double at; std::function<void()> fn; NodeRef bound; bool has_bound; };
+    struct Timer { double at; uint64_t order; std::function<void()> fn; NodeRef bound; bool has_bound; };
     std::vector<Timer> _timers;
-    std::vector<Node*> _queued;
+    uint64_t _timer_order = 0;
+    std::vector<NodeRef> _queued;
+    std::vector<DrawItem> _draw_items;  // reused between frames
+    std::vector<NodeRef> _walk;         // reused between frames (process and input lists)
     double _time = 0.0;
     uint64_t _frame = 0;
 };

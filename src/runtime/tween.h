@@ -3,6 +3,7 @@
 // property step are read when the step starts, not when it is added, so chained steps follow on.
 // A tween is bound to a node and dies with it; kill() stops it where it is (values kept).
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +16,8 @@ namespace rt {
 enum class Trans { Linear, Sine, Back, Quad, Cubic, Expo, Elastic, Bounce };
 enum class Ease { In, Out, InOut, OutIn };
 
-// Eased progress for t in 0..1 (Back overshoots above 1 on the way).
+// Eased progress for t in 0..1 (Back overshoots above 1 on the way). Penner's curves: Back with
+// s = 1.70158 (InOut scales s by 1.525, as Penner does), Elastic with period 0.3 (0.45 for InOut).
 float ease_value(Trans trans, Ease ease, float t);
 
 // Properties of a Node a tween can drive.
@@ -50,7 +52,8 @@ public:
         std::function<void(float)> _method;  // Method: called with the eased value
         float _method_from = 0, _method_to = 0;
         std::function<void()> _callback;
-        float _duration = 0, _delay = 0, _elapsed = 0;
+        float _duration = 0, _delay = 0;
+        double _elapsed = 0;  // delay included; double so long runs of frames do not drift
         Trans _trans = Trans::Linear;
         Ease _ease = Ease::InOut;
         bool _done = false;
@@ -84,9 +87,10 @@ public:
     bool step(float dt);
 
 private:
-    std::vector<std::vector<Step>> _groups;
+    // Deques: a Step& handed out stays valid while later steps are added.
+    std::deque<std::deque<Step>> _groups;
     size_t _current = 0;
-    bool _parallel_next = false, _all_parallel = false;
+    bool _parallel_next = false, _all_parallel = false, _chain_next = false;
     bool _killed = false, _finished_flag = false;
     NodeRef _bound;
     bool _has_bound = false;
@@ -94,7 +98,14 @@ private:
     Ease _default_ease = Ease::InOut;
     std::function<void()> _finished;
     Step& add_step(Step s);
+    // Advances one step by up to dt seconds; returns the time it still needs after that (0 when done).
+    double advance_step(Step& s, double dt);
+    void start_step(Step& s);
+    void apply_step(Step& s, float progress);
 };
+
+// Number of components a property holds (1, 2 or 4).
+int prop_arity(Prop prop);
 
 // Reads and writes a tweenable property (exposed for tests and for Juice-style helpers).
 TweenValue get_property(const Node& node, Prop prop);
