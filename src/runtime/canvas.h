@@ -30,6 +30,8 @@ public:
     void set_transform(const Transform2D& t) { _xf = t; }
     const Transform2D& transform() const { return _xf; }
     void set_modulate(Color c) { _mod = c; }
+    // The renderer the canvas draws to (null: geometry is counted and dropped).
+    SDL_Renderer* renderer() const { return _renderer; }
     Color modulate() const { return _mod; }
 
     void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f, bool antialiased = true);
@@ -58,6 +60,12 @@ public:
 
 private:
     void push(const std::shared_ptr<Texture>& tex, const Vertex* v, size_t n);
+    // Starts a run of `tex` (null: plain colour), sending the previous run when the texture changes.
+    void use_texture(const std::shared_ptr<Texture>& tex);
+    // Geometry in view pixels, shared by the shapes (the fringe is one view pixel wide whatever the scale).
+    void stroke_global(const Vec2* pts, size_t n, bool closed, Color color, float width, bool antialiased);
+    void fill_global(const Vec2* pts, size_t n, bool convex, Color color, bool antialiased);
+    void quad_global(const Vec2 pts[4], const Vec2 uvs[4], Color color);
     SDL_Renderer* _renderer;
     Transform2D _xf;
     Color _mod;
