@@ -1,0 +1,126 @@
+// Labels: line splitting, the per-line fallback decision, centring on whole atlas pixels, fitting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/toolkit/bm_font.h"
+#include "core/toolkit/bm_label.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+using tw::BmLabel;
+
+struct BmLabelTest : ::testing::Test {
+    twtest::ToolkitRes res;
+};
+
+TEST_F(BmLabelTest, TrailingLineBreaksDoNotAddLines) {
+    struct Case { const char* text; size_t lines; } cases[] = {
+        {"", 1}, {"\n", 1}, {"one", 1}, {"one\ntwo", 2}, {"one\ntwo\n\n", 2}, {"one\n\ntwo", 3}};
+    for (const auto& c : cases) {
+        BmLabel l;
+        l.set_text(c.text);
+        EXPECT_EQ(l.lines().size(), c.lines) << "text: " << c.text;
+    }
+}
+
+TEST_F(BmLabelTest, FallbackDecisionPerLine) {
+    BmLabel l;
+    struct Case { std::u32string line; bool fallback; } cases[] = {
+        {U"Hello", false},
+        {U"Привет", true},          // Cyrillic the bitmap font lacks
+        {U"caf\u00e9", true},       // one missing letter at 233 sends the whole line to the scalable font
+        {U"a~b", false},            // a missing 126 is drawn as the font's space
+        {U"\t", false},             // control characters never trigger it
+    };
+    for (const auto& c : cases) EXPECT_EQ(l.is_fallback_line(c.line), c.fallback);
+    EXPECT_FLOAT_EQ(l.font()->line_width(U"a~b"), 60.0f);
+}
+
+TEST_F(BmLabelTest, BoldFontNameChoosesBoldScalableFont) {
+    EXPECT_TRUE(tw::UiFont::is_bold_name("game_font_bold_50"));
+    EXPECT_TRUE(tw::UiFont::is_bold_name("GAME_BOLD"));
+    EXPECT_FALSE(tw::UiFont::is_bold_name("game_font_50"));
+}
+
+TEST_F(BmLabelTest, MeasureAndFallbackSize) {
+    BmLabel l;
+    l.set_text("abc\nde");
+    l.set_text_scale(10.0f);  // k = 1.2
+    rt::Vec2 size = l.measure();
+    EXPECT_FLOAT_EQ(size.x, 3 * 20 * 1.2f);
+    EXPECT_FLOAT_EQ(size.y, 2 * 50 * 1.2f);
+    EXPECT_EQ(l.fallback_size(), 60);
+    l.set_text_scale(0.5f);
+    EXPECT_EQ(l.fallback_size(), 8);  // never below 8 px
+}
+
+TEST_F(BmLabelTest, FittingShrinksIntoTheInsetBox) {
+    BmLabel l;
+    l.set_text("WIDE CAPTION\nTWO");
+    l.set_text_scale(5.0f);
+    rt::Rect box{-100, -38, 200, 76};
+    l.fit_to_box(box, {0, 0});
+    EXPECT_FLOAT_EQ(l.authored_scale, 5.0f);
+    EXPECT_LT(l.text_scale(), 5.0f);
+    rt::Vec2 size = l.measure();
+    float inset = std::clamp(0.12f * 76.0f, 6.0f, 14.0f);
+    EXPECT_LE(size.x, 200 - 2 * inset + 1e-3f);
+    EXPECT_LE(size.y, 76 - 2 * inset + 1e-3f);
+}
+
+TEST_F(BmLabelTest, FittingNeverGrowsNorShrinksBelowMinimum) {
+    BmLabel l;
+    l.set_text("Hi");
+    l.set_text_scale(2.0f);
+    l.fit_to_box({-100, -50, 200, 100}, {0, 0});
+    EXPECT_FLOAT_EQ(l.text_scale(), 2.0f);  // fits already: authored scale exactly
+
+    l.set_text(std::string(200, 'W'));
+    l.fit_to_box({-100, -50, 200, 100}, {0, 0});
+    EXPECT_FLOAT_EQ(l.text_scale(), 2.0f * BmLabel::MIN_FIT);
+
+    l.set_text("Hi");
+    l.fit_to_box({-100, -50, 200, 100}, {0, 0});
+    EXPECT_FLOAT_EQ(l.text_scale(), 2.0f);  // a shorter text restores the designed size
+}
+
+TEST_F(BmLabelTest, RoomDependsOnAnchor) {
+    BmLabel l;
+    rt::Rect inner{-50, -20, 100, 40};
+    struct Case { int anchor; rt::Vec2 origin; rt::Vec2 room; } cases[] = {
+        {4, {10, 0}, {80, 40}}, {0, {10, 0}, {40, 20}}, {2, {10, 0}, {60, 20}},
+        {8, {10, 0}, {60, 20}}, {4, {60, 0}, {0, 40}}};
+    for (const auto& c : cases) {
+        l.set_anchor(c.anchor);
+        rt::Vec2 r = l.room_for_anchor(inner, c.origin);
+        EXPECT_FLOAT_EQ(r.x, c.room.x) << "anchor " << c.anchor;
+        EXPECT_FLOAT_EQ(r.y, c.room.y) << "anchor " << c.anchor;
+    }
+}
+
+TEST(BmFontMetrics, BadMetricsGiveDefaults) {
+    twtest::TempDir dir;
+    std::string old = rt::files::res_root();
+    struct Case { const char* metrics; } cases[] = {
+        {"[1, 2, 3]"},
+        {"not json"},
+        {R"({"game_font_50": {"size": "big", "glyphs": {"65": [1, 2, 3], "66": [0,0,1,1,0,0,"x"], "x": [0,0,1,1,0,0,9]}}})"}};
+    for (const auto& c : cases) {
+        dir.write("assets/fonts/metrics.json", c.metrics);
+        rt::files::set_res_root(dir.path());
+        tw::BmFont::reset_cache();
+        auto f = tw::BmFont::get_font("game_font_50");
+        EXPECT_EQ(f->size(), 50);
+        EXPECT_EQ(f->line_height(), 50);
+        EXPECT_EQ(f->base(), 40);
+        EXPECT_FALSE(f->has_glyph('A'));
+        EXPECT_FALSE(f->has_glyph('B'));
+        EXPECT_FLOAT_EQ(f->line_width(U"AB"), 0.0f);
+    }
+    tw::BmFont::reset_cache();
+    rt::files::set_res_root(old);
+}
+
+}  // namespace

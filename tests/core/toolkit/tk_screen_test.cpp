@@ -1,0 +1,170 @@
+// Screen base: entry and fade, hit testing with overlapping buttons and blockers, press routing,
+// drag cancel, message dispatch with arguments, missing handlers, resize.
+#include <gtest/gtest.h>
+
+#include "core/toolkit/tk_button.h"
+#include "core/toolkit/tk_node.h"
+#include "core/toolkit/tk_screen.h"
+#include "runtime/scene_tree.h"
+#include "runtime/system.h"
+#include "services/services.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Two overlapping buttons at the centre (A behind B unless z says otherwise), a blocker, a hidden one.
+const char* LAYOUT = R"([
+  {"name": "A", "z": 0, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonA"}},
+  {"name": "B", "z": 0, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonB"}},
+  {"name": "Front", "x": 300, "z": -1, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonA"}},
+  {"name": "Back", "x": 300, "z": 1, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonB"}},
+  {"name": "Hidden", "x": -300, "z": -9, "active": false, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonA"}},
+  {"name": "Lang", "y": 200, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "SetLanguage:3"}},
+  {"name": "Colon", "y": 300, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonA:"}},
+  {"name": "Nobody", "y": -200, "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}, "button": {"message": "ButtonMissing"}}
+])";
+
+class TestScreen : public tw::TkScreen {
+public:
+    TestScreen() : tw::TkScreen("test_screen") {
+        TW_HANDLER(ButtonA);
+        TW_HANDLER(ButtonB);
+        TW_HANDLER_ARG(SetLanguage);
+    }
+    std::vector<std::string> calls;
+    int resized = 0, escaped = 0, set_up = 0;
+    void ButtonA() { calls.push_back("A"); }
+    void ButtonB() { calls.push_back("B"); }
+    void SetLanguage(const std::string& arg) { calls.push_back("lang " + arg); }
+    void setup() override { ++set_up; }
+    void on_resize() override { ++resized; }
+    void on_escape() override { ++escaped; }
+};
+
+struct TkScreenTest : ::testing::Test {
+    twtest::ToolkitRes res;
+    std::unique_ptr<tw::ServiceHost> host;
+    rt::SceneTree tree;
+    TestScreen* screen = nullptr;
+    rt::Vec2 centre;
+
+    void SetUp() override {
+        res.write_layout("test_screen", LAYOUT);
+        tw::ServiceOptions opts;
+        opts.prefs = opts.data = opts.loc = opts.audio = opts.screens = opts.viewport = false;
+        opts.log_options = tw::GameLogOptions();
+        host = std::make_unique<tw::ServiceHost>(opts);
+        rt::sys::set_view_size({1024, 768});
+        centre = {512, 384};
+        screen = static_cast<TestScreen*>(tree.root()->add_child(std::make_unique<TestScreen>()));
+    }
+    void TearDown() override {
+        tree.root()->remove_child(screen);
+        host.reset();
+    }
+    void send(rt::InputType type, rt::Vec2 at) {
+        rt::InputEvent ev;
+        ev.type = type;
+        ev.position = at;
+        tree.route_input(ev);
+    }
+    void click(rt::Vec2 at) {
+        send(rt::InputType::PointerDown, at);
+        tree.advance(1.0f / 60.0f);
+        send(rt::InputType::PointerUp, at);
+    }
+};
+
+TEST_F(TkScreenTest, EntryBuildsLayoutUnderCentredWorldAndFadesIn) {
+    ASSERT_NE(screen->world, nullptr);
+    EXPECT_EQ(screen->world->position, rt::Vec2(512, 384));
+    EXPECT_EQ(screen->set_up, 1);
+    EXPECT_NE(screen->node("A"), nullptr);
+    EXPECT_EQ(screen->buttons().size(), 8u);
+    EXPECT_FLOAT_EQ(screen->world->modulate.a, 0.0f);
+    for (int i = 0; i < 11; ++i) tree.advance(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(screen->world->modulate.a, 1.0f);
+    EXPECT_NE(host->log()->get_log_text().find("enter test_screen"), std::string::npos);
+}
+
+TEST_F(TkScreenTest, HitTestPrefersHigherZThenLaterInTreeOrder) {
+    EXPECT_EQ(screen->button_at(centre)->message, "ButtonB");                // equal z: later wins
+    EXPECT_EQ(screen->button_at(centre + rt::Vec2(300, 0))->message, "ButtonA");  // z -1 in front of z 1
+    EXPECT_EQ(screen->button_at(centre + rt::Vec2(-300, 0)), nullptr);       // hidden never arms
+    click(centre + rt::Vec2(300, 0));
+    EXPECT_EQ(screen->calls, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(TkScreenTest, LeavingTheButtonCancelsForGood) {
+    send(rt::InputType::PointerDown, centre);
+    send(rt::InputType::PointerMotion, centre + rt::Vec2(0, 100));
+    send(rt::InputType::PointerMotion, centre);
+    send(rt::InputType::PointerUp, centre);
+    EXPECT_TRUE(screen->calls.empty());
+}
+
+TEST_F(TkScreenTest, DragCancelDistance) {
+    screen->drag_cancel_distance = 12.0f;
+    send(rt::InputType::PointerDown, centre);
+    send(rt::InputType::PointerMotion, centre + rt::Vec2(13, 0));
+    send(rt::InputType::PointerUp, centre + rt::Vec2(13, 0));
+    EXPECT_TRUE(screen->calls.empty());
+    send(rt::InputType::PointerDown, centre);
+    send(rt::InputType::PointerMotion, centre + rt::Vec2(11, 0));
+    send(rt::InputType::PointerUp, centre + rt::Vec2(11, 0));
+    EXPECT_EQ(screen->calls, (std::vector<std::string>{"B"}));
+}
+
+TEST_F(TkScreenTest, MessagesWithArguments) {
+    click(centre + rt::Vec2(0, 200));
+    click(centre + rt::Vec2(0, 300));
+    EXPECT_EQ(screen->calls, (std::vector<std::string>{"lang 3", "A"}));
+    screen->dispatch("");
+    EXPECT_EQ(screen->calls.size(), 2u);
+}
+
+TEST_F(TkScreenTest, MissingHandlerIsLoggedNotCalled) {
+    click(centre + rt::Vec2(0, -200));
+    EXPECT_TRUE(screen->calls.empty());
+    std::string log = host->log()->get_log_text();
+    EXPECT_NE(log.find("[Scene] no handler for ButtonMissing"), std::string::npos);
+    EXPECT_NE(log.find("- screen: `test_screen`"), std::string::npos);
+}
+
+TEST_F(TkScreenTest, EscapeCallsHookOnceIgnoringRepeats) {
+    rt::InputEvent ev;
+    ev.type = rt::InputType::Key;
+    ev.key = rt::KeyCode::Escape;
+    tree.route_input(ev);
+    EXPECT_TRUE(ev.consumed);
+    rt::InputEvent rep = ev;
+    rep.consumed = false;
+    rep.repeat = true;
+    tree.route_input(rep);
+    EXPECT_EQ(screen->escaped, 1);
+}
+
+TEST_F(TkScreenTest, ResizeRecentresOnWholePixels) {
+    rt::sys::set_view_size({1281, 721});
+    EXPECT_EQ(screen->world->position, rt::Vec2(640, 360));
+    EXPECT_EQ(screen->resized, 1);
+    rt::sys::set_view_size({1024, 768});
+}
+
+TEST_F(TkScreenTest, RefreshConnectsEachButtonOnce) {
+    screen->refresh_buttons();
+    screen->refresh_buttons();
+    click(centre);
+    EXPECT_EQ(screen->calls, (std::vector<std::string>{"B"}));
+}
+
+TEST_F(TkScreenTest, NodeLookupFindsLayoutNodesOnly) {
+    screen->world->add<rt::Node>("Plain");
+    EXPECT_EQ(screen->node("Plain"), nullptr);
+    EXPECT_EQ(screen->node("Nope"), nullptr);
+    EXPECT_EQ(screen->label_of("A"), nullptr);
+}
+
+}  // namespace
