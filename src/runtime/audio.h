@@ -23,7 +23,8 @@ float linear_to_db(float linear);
 class AudioCursor {
 public:
     virtual ~AudioCursor() = default;
-    // Writes up to `frames` stereo frames (interleaved float) at the stream's own rate; returns frames written.
+    // Writes up to `frames` stereo frames (interleaved float) at the stream's own rate; returns frames
+    // written, 0 at the end of the stream or after a decode error.
     virtual int read(float* out, int frames) = 0;
     // Seeks to a frame of the stream's rate; false when the stream cannot seek.
     virtual bool seek(int64_t frame) = 0;
@@ -32,10 +33,14 @@ public:
 class AudioStream {
 public:
     virtual ~AudioStream() = default;
+    // A cursor reads the stream's data in place: the stream must outlive every cursor it opened.
     virtual std::unique_ptr<AudioCursor> open() const = 0;
     virtual int sample_rate() const = 0;
-    virtual double length_seconds() const = 0;  // 0 when unknown
-    // Looping: when on, playback jumps from loop_end back to loop_begin (frames; loop_end <= 0 = the end).
+    virtual int channels() const = 0;           // of the source; cursors always deliver stereo
+    virtual int64_t length_frames() const = 0;  // at sample_rate(); 0 when unknown
+    double length_seconds() const;              // 0 when unknown
+    // Looping: when on, the frame after loop_end - 1 is loop_begin (frames; loop_end <= 0 or past the
+    // end = the end of the stream). Read when a player starts, so change them before play().
     bool loop = false;
     int64_t loop_begin = 0;
     int64_t loop_end = 0;
@@ -47,9 +52,9 @@ public:
     PcmSound(std::vector<int16_t> samples, int rate, int channels = 1);
     std::unique_ptr<AudioCursor> open() const override;
     int sample_rate() const override { return _rate; }
-    double length_seconds() const override;
+    int channels() const override { return _channels; }
+    int64_t length_frames() const override;
     const std::vector<int16_t>& samples() const { return _samples; }
-    int channels() const { return _channels; }
 private:
     std::vector<int16_t> _samples;
     int _rate, _channels;
@@ -81,7 +86,8 @@ public:
     float bus_volume_db(const std::string& name) const;
     void set_bus_mute(const std::string& name, bool mute);
     bool is_bus_mute(const std::string& name) const;
-    // Effective linear gain of a bus including its sends and mutes.
+    // Effective linear gain of a bus: the product of the linear gains along its send chain up to
+    // "Master", 0 when any bus on the way is muted. A player on an unknown bus plays through "Master".
     float bus_gain(const std::string& name) const;
 
     // Null sink: mixes `frames` output frames now (the App calls it once per frame headless).
@@ -89,12 +95,13 @@ public:
     // Delivers end-of-playback events on the calling (main) thread.
     void dispatch_events();
 
-    // Used by AudioPlayer.
+    // Used by AudioPlayer: registration, and the lock that guards every player's state against the
+    // device thread (mix() and queue_finished() take it themselves).
     void register_player(AudioPlayer* p);
     void unregister_player(AudioPlayer* p);
     void lock();
     void unlock();
-    // Mixes into interleaved stereo float (the device callback and pump both use it).
+    // Mixes into interleaved stereo float, overwriting `out` (the device callback and pump both use it).
     void mix(float* out, int frames);
     void queue_finished(AudioPlayer* p);
 
@@ -111,17 +118,20 @@ public:
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
+    // Stops the player (without a finished event) and gives it a new stream.
     void set_stream(std::shared_ptr<AudioStream> stream);
     std::shared_ptr<AudioStream> stream() const;
+    // Starts from a position in the stream (unpaused); a finished event still queued is dropped.
     void play(double from_seconds = 0.0);
+    // Stops and clears the pause; no finished event follows, even one already queued.
     void stop();
-    void set_paused(bool paused);
+    void set_paused(bool paused);     // a paused player keeps its position and mixes nothing
     bool is_paused() const;
     bool is_playing() const;          // playing and not paused
     double position_seconds() const;  // playback position in the stream
     void set_volume_db(float db);
     float volume_db() const;
-    void set_pitch(float factor);     // 1 = normal; resamples
+    void set_pitch(float factor);     // 1 = normal; resamples; limited to 1/64..64
     float pitch() const;
     void set_bus(const std::string& bus);
     const std::string& bus() const;
