@@ -16,6 +16,8 @@ struct SDL_Renderer;
 
 namespace rt {
 
+class Canvas;
+
 struct AppConfig {
     bool headless = false;
     int width = 1024, height = 768;
@@ -27,8 +29,11 @@ struct AppConfig {
     std::vector<std::string> args;
 };
 
-// Reads --headless, --size WxH, --frames N, --capture FILE, --res DIR, --user-dir DIR; the rest stays in args.
+// Reads --headless, --size WxH, --frames N, --capture FILE, --res DIR, --user-dir DIR (also as
+// --name=value); everything else, and everything after "--", stays in args (the program name does not).
+// A malformed value is warned about and the default kept.
 AppConfig parse_app_args(int argc, char** argv);
+AppConfig parse_app_args(const std::vector<std::string>& argv_without_program);
 
 class App {
 public:
@@ -54,11 +59,22 @@ public:
     // Changes the view size (headless: a new offscreen target) and notifies resize listeners.
     void resize(int width, int height);
 
+    // Colour the frame is cleared to before the tree draws.
+    Color clear_color = Color::hex(0x1b1f2a);
+    // Frames stepped since init.
+    uint64_t frame_count() const;
+    // The canvas the tree draws into (null before init).
+    Canvas* canvas() const;
+
+    // The App being run (null when none exists).
     static App* current();
 
 private:
     void poll_events();
-    void draw_frame();
+    void draw_frame(bool present);
+    bool make_headless_target(int width, int height);
+    void destroy_renderer();
+    void run_shutdown();
     AppConfig _config;
     std::unique_ptr<SceneTree> _tree;
     struct Platform;
