@@ -3,6 +3,7 @@
 // one face and each run is shaped by HarfBuzz (Arabic joining, right-to-left order, Thai, CJK).
 // Glyphs are rasterised by FreeType into a cached atlas texture per Font, keyed by face, glyph and size.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +14,23 @@
 namespace rt {
 
 class Canvas;
+class FontFace;
+
+// One positioned glyph of a shaped line, in pixels at the size asked for: `pos` is the glyph's origin from
+// the left end of the baseline (y down), glyphs in visual order from left to right.
+struct ShapedGlyph {
+    const FontFace* face = nullptr;
+    uint32_t glyph = 0;    // glyph id in `face`
+    uint32_t cluster = 0;  // index (in code points) of the first character this glyph draws
+    Vec2 pos;
+    float advance = 0.0f;
+};
 
 class FontFace {
 public:
     ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
     // Loads a font file (a private copy of its bytes); null and a warning when missing or corrupt.
     static std::shared_ptr<FontFace> load(const std::string& path, int face_index = 0);
     // Same, from bytes already in memory.
@@ -36,6 +50,8 @@ public:
     Font();
     ~Font();
     explicit Font(std::shared_ptr<FontFace> primary);
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
     void set_primary(std::shared_ptr<FontFace> face);
     void set_fallbacks(std::vector<std::shared_ptr<FontFace>> faces);
     std::shared_ptr<FontFace> primary() const { return _primary; }
@@ -49,6 +65,8 @@ public:
     float descent(int px_size) const;
     // Draws one line with its left end of the baseline at `baseline` (local canvas coordinates).
     void draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color) const;
+    // The line's glyphs after fallback, shaping and right-to-left ordering (what draw_line draws).
+    std::vector<ShapedGlyph> shape_line(std::string_view utf8, int px_size) const;
     // The face that would draw this character (null when no face of the chain has it).
     const FontFace* face_for(char32_t cp) const;
 
@@ -57,6 +75,8 @@ private:
     std::vector<std::shared_ptr<FontFace>> _fallbacks;
     struct Cache;
     std::unique_ptr<Cache> _cache;  // shaping results and glyph atlas
+    // Refreshes the cached lookup order (primary first) and drops results made with the old chain.
+    void rebuild_chain();
 };
 
 // Language used for shaping (BCP-47-like code, "zh" picks Chinese glyph forms of pan-CJK faces).
