@@ -1,0 +1,178 @@
+// files_test.cpp: path confinement, atomic replacement of user files, listings and folders.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "runtime/files.h"
+#include "runtime/log.h"
+#include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+namespace fs = std::filesystem;
+namespace files = rt::files;
+
+namespace {
+
+// Points both roots at fresh folders and collects the warnings of one test.
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        files::set_user_dir(user.path());
+        files::set_res_root(res.path());
+        rt::set_log_sink([this](bool, const std::string& m) { warnings.push_back(m); });
+    }
+    void TearDown() override { rt::set_log_sink(nullptr); }
+
+    // Entries of the user folder whose name marks them as an unfinished write.
+    std::vector<std::string> temp_files(const std::string& dir = "") {
+        std::vector<std::string> out;
+        for (const std::string& n : files::list_user(dir))
+            if (n.find(".tmp-") != std::string::npos) out.push_back(n);
+        return out;
+    }
+
+    twtest::TempDir user, res;
+    std::vector<std::string> warnings;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, ConfineRefusesPathsThatLeaveTheRoot) {
+    const std::string root = user.path();
+    struct Case {
+        std::string rel;
+        std::optional<std::string> joined;  // nullopt: refused
+    } cases[] = {
+        {"a/b.json", root + "/a/b.json"},
+        {"./a//b/", root + "/a/b"},
+        {".", root},
+        {"a/./b", root + "/a/b"},
+        {"", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"..", std::nullopt},
+        {"../x", std::nullopt},
+        {"a/../../b", std::nullopt},
+        {"a/..", std::nullopt},
+        {"a\\b", std::nullopt},
+        {"C:/Windows", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        EXPECT_EQ(files::confine(root, c.rel), c.joined) << "path: " << c.rel;
+        EXPECT_EQ(warnings.size(), c.joined ? 0u : 1u) << "path: " << c.rel;
+    }
+}
+
+TEST_F(FilesTest, SymlinkLeadingOutsideIsRefusedAndOneInsideIsFollowed) {
+    twtest::TempDir outside;
+    outside.write("secret.txt", "outside");
+    user.write("inner/real.txt", "inside");
+    fs::create_directory_symlink(outside.path(), user.file("escape"));
+    fs::create_directory_symlink(user.file("inner"), user.file("alias"));
+
+    EXPECT_EQ(files::read_user("escape/secret.txt"), std::nullopt);
+    EXPECT_FALSE(files::write_user("escape/planted.txt", "x"));
+    EXPECT_FALSE(outside.exists("planted.txt"));
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(files::read_user("alias/real.txt"), std::optional<std::string>("inside"));
+}
+
+TEST_F(FilesTest, WriteReplacesTheFileAndLeavesNoTemporary) {
+    ASSERT_TRUE(files::write_user("tintwise.cfg", "first"));
+    ASSERT_TRUE(files::write_user("tintwise.cfg", "second, longer"));
+    ASSERT_TRUE(files::write_user("thumbs/l01.png", std::string("\x89PNG\0\1", 6)));  // creates the folder
+    EXPECT_EQ(files::read_user("tintwise.cfg"), std::optional<std::string>("second, longer"));
+    EXPECT_EQ(files::read_user("thumbs/l01.png")->size(), 6u);
+    EXPECT_TRUE(temp_files().empty());
+    EXPECT_TRUE(temp_files("thumbs").empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(FilesTest, FailedRenameKeepsWhatWasThere) {
+    user.write("taken/keep.txt", "kept");  // the target name is a folder: the rename must fail
+    EXPECT_FALSE(files::write_user("taken", "data"));
+    EXPECT_EQ(user.read("taken/keep.txt"), "kept");
+    EXPECT_TRUE(temp_files().empty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, FullDiskDuringWriteKeepsTheOldFile) {
+    ASSERT_TRUE(files::write_user("prefs.cfg", "old contents"));
+    // A file size limit makes write() fail part way, as a full disk would (root is not exempt).
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = files::write_user("prefs.cfg", std::string(100000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(files::read_user("prefs.cfg"), std::optional<std::string>("old contents"));
+    EXPECT_TRUE(temp_files().empty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+#endif
+
+TEST_F(FilesTest, ListingsAreSortedAndMissingFoldersAreEmpty) {
+    for (const char* name : {"b.json", "a.json", "C.json", "dir/x"}) res.write(std::string("music/") + name, "");
+    EXPECT_EQ(files::list_res("music"), (std::vector<std::string>{"C.json", "a.json", "b.json", "dir"}));
+    EXPECT_EQ(files::list_res(""), (std::vector<std::string>{"music"}));
+    EXPECT_TRUE(files::list_res("nothing").empty());
+    EXPECT_TRUE(files::list_user("nothing").empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(FilesTest, ReadingMissingFilesGivesNothingQuietly) {
+    res.write("assets/data/t.json", "{}");
+    EXPECT_EQ(files::read_res("assets/data/t.json"), std::optional<std::string>("{}"));
+    EXPECT_TRUE(files::res_exists("assets/data/t.json"));
+    EXPECT_EQ(files::read_res("assets/data/none.json"), std::nullopt);
+    EXPECT_FALSE(files::res_exists("assets/data/none.json"));
+    EXPECT_EQ(files::read_user("none.cfg"), std::nullopt);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(files::read_res("assets"), std::nullopt);  // a folder is not a file
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(FilesTest, MakeDirCreatesParentsAndRemoveDeletes) {
+    EXPECT_TRUE(files::make_user_dir("game_logs/2024/may"));
+    EXPECT_TRUE(fs::is_directory(user.file("game_logs/2024/may")));
+    EXPECT_TRUE(files::make_user_dir("game_logs"));  // already there
+
+    ASSERT_TRUE(files::write_user("game_logs/game.md", "log"));
+    EXPECT_TRUE(files::user_exists("game_logs/game.md"));
+    EXPECT_TRUE(files::remove_user("game_logs/game.md"));
+    EXPECT_FALSE(files::user_exists("game_logs/game.md"));
+    EXPECT_FALSE(files::remove_user("game_logs/game.md"));
+    EXPECT_TRUE(warnings.empty());
+
+    user.write("blocker", "a file");
+    EXPECT_FALSE(files::make_user_dir("blocker/sub"));
+    EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(FilesTest, AbsoluteHelpersAppendAndReplace) {
+    const std::string path = user.file("dev/game.md");
+    EXPECT_TRUE(files::append_file(path, "one\n"));
+    EXPECT_TRUE(files::append_file(path, "two\n"));
+    EXPECT_EQ(files::read_file(path), std::optional<std::string>("one\ntwo\n"));
+    EXPECT_TRUE(files::write_file_atomic(path, "fresh"));
+    EXPECT_EQ(files::read_file(path), std::optional<std::string>("fresh"));
+    EXPECT_EQ(files::read_file(user.file("missing")), std::nullopt);
+}
+
+TEST_F(FilesTest, NoRootSetRefusesEverything) {
+    files::set_user_dir("");
+    EXPECT_FALSE(files::write_user("x.cfg", "x"));
+    EXPECT_EQ(files::read_user("x.cfg"), std::nullopt);
+    EXPECT_EQ(warnings.size(), 2u);
+}
