@@ -219,6 +219,7 @@ DateTime local_datetime() {
 
 void quit() { quit_flag() = true; }
 bool quit_requested() { return quit_flag(); }
+void reset_quit() { quit_flag() = false; }
 
 void set_args(std::vector<std::string> args) { state().args = std::move(args); }
 const std::vector<std::string>& args() { return state().args; }

@@ -45,6 +45,7 @@ DateTime local_datetime();
 
 void quit();  // the App ends after the current frame
 bool quit_requested();
+void reset_quit();  // clears the request (a new run starts; tests)
 
 void set_args(std::vector<std::string> args);
 const std::vector<std::string>& args();
