@@ -133,20 +133,20 @@ TEST_F(TkLayoutTest, AppleCaptionGoesBoldAndOnePixelUp) {
 
 TEST_F(TkLayoutTest, CaptionOnChildIsFittedAndRefittedOnSetText) {
     json d = button_desc("B", "ButtonGo");
-    d["children"] = {{{"name", "TextMesh"}, {"text", {{"text", "A VERY LONG CAPTION"}, {"scale", {5, 5}}}}}};
+    d["children"] = {{{"name", "TextMesh"}, {"text", {{"text", "A VERY LONG CAPTION"}, {"scale", {4, 4}}}}}};
     TkNode* n = build(d);
     tw::BmLabel* l = n->find_label();
     ASSERT_NE(l, nullptr);
-    EXPECT_LT(l->text_scale(), 5.0f);
+    EXPECT_LT(l->text_scale(), 4.0f);
     n->set_text("OK");
-    EXPECT_FLOAT_EQ(l->text_scale(), 5.0f);
+    EXPECT_FLOAT_EQ(l->text_scale(), 4.0f);
     n->set_text("ANOTHER LONG CAPTION");
-    EXPECT_LT(l->text_scale(), 5.0f);
+    EXPECT_LT(l->text_scale(), 4.0f);
 
     json plain = {{"sprite", {{"texture", "pics/box.png"}, {"trim", {0, 0, 100, 40}}}},
-                  {"text", {{"text", "A VERY LONG CAPTION"}, {"scale", {5, 5}}}}};
+                  {"text", {{"text", "A VERY LONG CAPTION"}, {"scale", {4, 4}}}}};
     TkNode* label_only = build(plain);
-    EXPECT_FLOAT_EQ(label_only->label->text_scale(), 5.0f);  // no button: never fitted
+    EXPECT_FLOAT_EQ(label_only->label->text_scale(), 4.0f);  // no button: never fitted
 }
 
 TEST_F(TkLayoutTest, BackgroundStretchesSidewaysOnly) {
