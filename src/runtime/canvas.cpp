@@ -87,8 +87,10 @@ void Canvas::flush() {
     if (!b.idx.empty() && _renderer) {
         SDL_Texture* sdl = b.tex ? b.tex->sdl_texture(_renderer) : nullptr;
         // A texture the renderer refused draws nothing rather than a white box.
-        if (!b.tex || sdl)
+        if (!b.tex || sdl) {
             SDL_RenderGeometry(_renderer, sdl, b.verts.data(), (int)b.verts.size(), b.idx.data(), (int)b.idx.size());
+            ++_draw_calls;
+        }
     }
     _triangles += b.idx.size() / 3;
     b.verts.clear();

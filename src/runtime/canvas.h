@@ -57,6 +57,8 @@ public:
     void flush();
     // Triangles submitted since the canvas was made (benchmarks, tests).
     size_t triangle_count() const { return _triangles; }
+    // Geometry submissions sent to the renderer so far (one per run of the same texture).
+    size_t draw_calls() const { return _draw_calls; }
 
 private:
     void push(const std::shared_ptr<Texture>& tex, const Vertex* v, size_t n);
@@ -72,6 +74,7 @@ private:
     struct Batch;  // pending SDL vertices of one texture
     std::unique_ptr<Batch> _batch;
     size_t _triangles = 0;
+    size_t _draw_calls = 0;
 };
 
 }  // namespace rt

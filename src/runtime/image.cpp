@@ -112,8 +112,9 @@ std::string encode_png(const Image& image) {
 }
 
 Image resize_bilinear(const Image& src, int width, int height) {
+    if (src.empty()) return Image();
     Image dst(width, height);
-    if (dst.empty() || src.empty()) return dst;
+    if (dst.empty()) return dst;
     // Sample at pixel centres: destination centre (x + 0.5) maps to source (x + 0.5) * ratio - 0.5.
     // Colours are weighted by alpha so fully transparent neighbours (often black) do not darken the edge
     // of a shape; plain straight-alpha mixing would leave dark fringes.

@@ -1,0 +1,159 @@
+// image_test.cpp: PNG round trips and bad PNG bytes, bilinear stretching, "over" blending and tinting.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/image.h"
+#include "runtime/log.h"
+
+namespace {
+
+// Collects runtime warnings for the life of the object.
+struct WarningLog {
+    std::vector<std::string> lines;
+    WarningLog() {
+        rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
+    }
+    ~WarningLog() { rt::set_log_sink(nullptr); }
+};
+
+// Bytes of a pixel as a comparable vector.
+std::vector<int> px(const rt::Image& img, int x, int y) {
+    const uint8_t* p = img.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+rt::Image make_image(int w, int h, std::initializer_list<std::vector<int>> pixels) {
+    rt::Image img(w, h);
+    int i = 0;
+    for (const auto& p : pixels) {
+        uint8_t* d = img.pixel(i % w, i / w);
+        for (int c = 0; c < 4; ++c) d[c] = (uint8_t)p[c];
+        ++i;
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(Image, PngRoundTripKeepsEveryByteIncludingAlpha) {
+    rt::Image img = make_image(3, 2, {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0},
+                                      {12, 34, 56, 78}, {255, 255, 255, 255}, {1, 2, 3, 4}});
+    std::string bytes = rt::encode_png(img);
+    ASSERT_FALSE(bytes.empty());
+    auto back = rt::decode_png(bytes, "round trip");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, img.rgba);
+}
+
+TEST(Image, EncodingAnEmptyImageGivesNoBytes) { EXPECT_TRUE(rt::encode_png(rt::Image()).empty()); }
+
+TEST(Image, BadPngBytesWarnNamingTheFileAndGiveNothing) {
+    rt::Image img(8, 8, rt::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    img.set_pixel(3, 3, rt::Color::black());
+    const std::string good = rt::encode_png(img);
+    ASSERT_GT(good.size(), 40u);
+
+    // A valid-looking header that claims a picture of 100000 x 100000 pixels.
+    std::string huge = good.substr(0, 33);
+    const unsigned char dims[8] = {0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0};
+    std::memcpy(&huge[16], dims, 8);
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not a png", "GIF89a this is not a png at all"},
+        {"signature only", good.substr(0, 8)},
+        {"cut in the header", good.substr(0, 20)},
+        {"cut in the pixel data", good.substr(0, good.size() / 2)},
+        {"forged size", huge},
+    };
+    for (const Case& c : cases) {
+        WarningLog log;
+        auto out = rt::decode_png(c.bytes, std::string("pic-") + c.name);
+        EXPECT_FALSE(out.has_value()) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find(std::string("pic-") + c.name), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST(Image, BilinearStretchSamplesPixelCentresAndClampsEdges) {
+    // Red channel: 0 200 / 100 40. Scaling 2x puts destination centres at source -0.25, 0.25, 0.75, 1.25.
+    rt::Image src = make_image(2, 2, {{0, 0, 0, 255}, {200, 0, 0, 255}, {100, 0, 0, 255}, {40, 0, 0, 255}});
+    rt::Image dst = rt::resize_bilinear(src, 4, 4);
+    ASSERT_EQ(dst.width, 4);
+    ASSERT_EQ(dst.height, 4);
+    struct Case { int x, y, red; };
+    const Case cases[] = {
+        {0, 0, 0}, {3, 0, 200}, {0, 3, 100}, {3, 3, 40},  // clamped corners keep the source values
+        {1, 0, 50},                                          // 0.75 * 0 + 0.25 * 200
+        {0, 1, 25},                                          // down the left edge
+        {1, 1, 59},                                          // 0.75 * 50 + 0.25 * 85 = 58.75
+        {2, 1, 126},                                         // 0.75 * 150 + 0.25 * 55 = 126.25
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dst.pixel(c.x, c.y)[0], c.red) << c.x << "," << c.y;
+        EXPECT_EQ(dst.pixel(c.x, c.y)[3], 255);
+    }
+}
+
+TEST(Image, BilinearStretchDoesNotDarkenTowardsTransparentPixels) {
+    // Opaque red beside transparent black: the blend fades alpha but the colour stays red.
+    rt::Image src = make_image(2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}});
+    rt::Image dst = rt::resize_bilinear(src, 4, 1);
+    EXPECT_EQ(px(dst, 1, 0), (std::vector<int>{255, 0, 0, 191}));
+    EXPECT_EQ(px(dst, 2, 0), (std::vector<int>{255, 0, 0, 64}));
+    EXPECT_EQ(dst.pixel(3, 0)[3], 0);
+}
+
+TEST(Image, BilinearStretchToNothingOrFromNothingIsEmpty) {
+    rt::Image src(2, 2, rt::Color::white());
+    EXPECT_TRUE(rt::resize_bilinear(src, 0, 5).empty());
+    EXPECT_TRUE(rt::resize_bilinear(rt::Image(), 4, 4).empty());
+}
+
+TEST(Image, BlendOverComposesStraightAlpha) {
+    struct Case { const char* name; std::vector<int> dst, src, out; };
+    const Case cases[] = {
+        {"half red over opaque blue", {0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
+        {"half red over nothing", {0, 0, 0, 0}, {255, 0, 0, 128}, {255, 0, 0, 128}},
+        {"half red over half green", {0, 255, 0, 128}, {255, 0, 0, 128}, {170, 85, 0, 192}},
+        {"opaque replaces", {9, 9, 9, 100}, {1, 2, 3, 255}, {1, 2, 3, 255}},
+        {"transparent leaves", {9, 9, 9, 100}, {1, 2, 3, 0}, {9, 9, 9, 100}},
+    };
+    for (const Case& c : cases) {
+        rt::Image dst = make_image(1, 1, {c.dst});
+        rt::blend_over(dst, make_image(1, 1, {c.src}), 0, 0);
+        std::vector<int> got = px(dst, 0, 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.out[k], 1) << c.name << " channel " << k;
+    }
+}
+
+TEST(Image, BlendOverClipsToTheDestination) {
+    rt::Image dst(4, 4, rt::Color::black());
+    rt::Image src(3, 3, rt::Color::white());
+    rt::blend_over(dst, src, -2, 2);  // only the column x = 0 of rows 2 and 3 overlap
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dst.pixel(x, y)[0], (x == 0 && y >= 2) ? 255 : 0) << x << "," << y;
+    rt::blend_over(dst, src, 10, -10);  // wholly outside: nothing happens
+    EXPECT_EQ(dst.pixel(3, 3)[0], 0);
+}
+
+TEST(Image, TintMultipliesEveryChannel) {
+    rt::Image img = make_image(1, 1, {{200, 100, 50, 255}});
+    rt::tint_image(img, rt::Color(0.5f, 1.0f, 0.0f, 0.5f));
+    EXPECT_EQ(px(img, 0, 0), (std::vector<int>{100, 100, 0, 128}));
+}
+
+TEST(Image, PixelAccessOutsideTheImageIsHarmless) {
+    rt::Image img(2, 2, rt::Color::black());
+    img.set_pixel(-1, 0, rt::Color::white());
+    img.set_pixel(2, 1, rt::Color::white());
+    EXPECT_EQ(img.get_pixel(5, 5), rt::Color::transparent());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(img.rgba[(size_t)i * 4], 0);
+}
