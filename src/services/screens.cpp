@@ -2,6 +2,7 @@
 #include "services/screens.h"
 
 #include <cctype>
+#include <climits>
 
 #include "runtime/app.h"
 #include "runtime/scene_tree.h"
@@ -41,7 +42,7 @@ int Screens::level_of(const std::string& name) {
     long long n = 0;
     for (; i < rest.size() && std::isdigit((unsigned char)rest[i]); ++i) {
         n = n * 10 + (rest[i] - '0');
-        if (n > 1000000000LL) break;  // far past any level; stops the overflow of "Level99999999999999999999"
+        if (n > INT_MAX) return 0;  // no such level: treated like a name without a number
     }
     return negative ? 0 : (int)n;
 }
