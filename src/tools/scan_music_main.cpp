@@ -1,0 +1,48 @@
+// scan_music_main.cpp: the music catalog writer. Lists the music folder of a resource tree and writes
+// <res>/music/catalog.json, then prints the tracks it found. Runs without a window; the bake step calls
+// it as `tintwise-scan-music --res build/res`. Without --res it uses the "res" folder beside the program.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/sound/music_library.h"
+#include "runtime/files.h"
+
+namespace {
+
+std::string default_res_dir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "res" : std::string("res");
+    if (base) SDL_free(base);
+    return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string res;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--res" && i + 1 < argc) {
+            res = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--res DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    rt::files::set_res_root(res.empty() ? default_res_dir() : res);
+
+    bool written = false;
+    const auto summary = tw::MusicLibrary::write_catalog(&written);
+    const int count = summary["count"].get<int>();
+    std::printf("MUSIC SCAN %d tracks\n", count);
+    for (const auto& title : summary["titles"]) std::printf("  %s\n", title.get<std::string>().c_str());
+    if (count == 0) std::printf("MUSIC SCAN empty — drop .wav into music/src/ and run tools/encode_music.py\n");
+    if (!written) {
+        // The report above still stands; the exit code tells the build that no catalog was written.
+        std::fprintf(stderr, "cannot write %s/%s\n", rt::files::res_root().c_str(), tw::MusicLibrary::CATALOG_PATH);
+        return 1;
+    }
+    return 0;
+}
