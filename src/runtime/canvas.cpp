@@ -88,6 +88,8 @@ void Canvas::flush() {
         SDL_Texture* sdl = b.tex ? b.tex->sdl_texture(_renderer) : nullptr;
         // A texture the renderer refused draws nothing rather than a white box.
         if (!b.tex || sdl) {
+            // Plain-colour geometry blends by the renderer's draw mode, which starts as "none".
+            if (!b.tex) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(_renderer, sdl, b.verts.data(), (int)b.verts.size(), b.idx.data(), (int)b.idx.size());
             ++_draw_calls;
         }
