@@ -93,8 +93,8 @@ inline Stereo mix_score(const Score& score) {
                 double start = std::max(0.0, t0 + loose);
                 double vel = std::clamp(ev.velocity * (1.0 + 0.05 * rng.bipolar()), 0.0, 1.0);
                 vel = std::pow(vel, 1.4);
-                int pitch = ins.voice == Voice::kit ? ev.pitch : ev.pitch + 12 * ins.octave;
-                pitch = std::clamp(pitch, 12, 120);
+                int pitch = ev.pitch;  // a kit's pitch names a drum and is never shifted
+                if (ins.voice != Voice::kit) pitch = std::clamp(pitch + 12 * ins.octave, 12, 120);
                 // Legato overlap hides the small gap a release would leave between tied notes.
                 double hold = std::max(0.02, t1 - t0 - 0.01);
                 render_voice(ins, pitch, vel, hold, rng, note);

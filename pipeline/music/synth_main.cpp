@@ -2,6 +2,7 @@
 //   tw-music-synth render SCORE OUT.wav   renders a score to a 32 kHz stereo WAV and prints its levels
 //   tw-music-synth check SCORE...         parses scores and reports the first fault of each
 //   tw-music-synth measure WAV...         prints peak, integrated loudness and silent gaps of WAVs
+//   tw-music-synth stems SCORE            prints each instrument's loudness against the whole mix
 // Faults are printed as "file:line: message" and give exit status 1.
 #include <cstdio>
 #include <string>
@@ -86,6 +87,23 @@ int cmd_check(const std::vector<std::string>& paths) {
     return status;
 }
 
+// Balance check without ears: each instrument alone, in LU against the full mix (before mastering).
+int cmd_stems(const std::string& score_path) {
+    twm::Score score;
+    if (!load_score(score_path, score)) return 1;
+    const double full = twm::integrated_lufs(twm::mix_score(score));
+    std::printf("%-18s mix %6.2f LUFS before mastering\n", stem_of(score_path).c_str(), full);
+    for (size_t i = 0; i < score.instruments.size(); ++i) {
+        twm::Score solo = score;
+        for (size_t k = 0; k < solo.instruments.size(); ++k)
+            if (k != i) solo.instruments[k].volume = 0;
+        twm::Stereo s = twm::mix_score(solo);
+        std::printf("  %-12s %6.2f LU  peak %6.2f dB\n", score.instruments[i].name.c_str(),
+                    twm::integrated_lufs(s) - full, twm::peak_dbfs(s));
+    }
+    return 0;
+}
+
 int cmd_measure(const std::vector<std::string>& paths) {
     int status = 0;
     for (const auto& p : paths) {
@@ -115,10 +133,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "render") return cmd_render(args[1], args[2]);
     if (args.size() >= 2 && args[0] == "check") return cmd_check({args.begin() + 1, args.end()});
+    if (args.size() == 2 && args[0] == "stems") return cmd_stems(args[1]);
     if (args.size() >= 2 && args[0] == "measure") return cmd_measure({args.begin() + 1, args.end()});
     std::fprintf(stderr,
                  "usage: tw-music-synth render SCORE OUT.wav\n"
                  "       tw-music-synth check SCORE...\n"
-                 "       tw-music-synth measure WAV...\n");
+                 "       tw-music-synth measure WAV...\n"
+                 "       tw-music-synth stems SCORE\n");
     return 2;
 }

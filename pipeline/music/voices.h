@@ -70,7 +70,7 @@ inline void voice_pad(const Instrument& ins, double hz, double vel, double hold,
         for (int v = 0; v < 2; ++v)
             for (int h = 0; h < H; ++h)
                 if (amp[h] > 0) s += amp[h] * sine_cycles(ph[v][h] + f[v] * (h + 1) * t);
-        out[i] = float(s / (2 * norm) * vel * adsr_level(env, t, hold));
+        out[i] = float(0.56 * s / (2 * norm) * vel * adsr_level(env, t, hold));
     }
 }
 
@@ -115,7 +115,7 @@ inline void voice_pluck(const Instrument& ins, double hz, double vel, double hol
         double g = smooth_ramp(t / 0.003);
         if (t > hold) g *= 1.0 - smooth_ramp((t - hold) / rel);
         g *= 1.0 - smooth_ramp((t - (len - 0.01)) / 0.01);  // end exactly at zero
-        out[i] = float(tone.step(y) * 0.55 * vel * g);
+        out[i] = float(tone.step(y) * 1.9 * vel * g);
     }
 }
 
@@ -150,7 +150,7 @@ inline void struck(const Partial* parts, int count, double t60, double attack, d
 inline void voice_marimba(const Instrument& ins, double hz, double vel, double hold, Rng& rng,
                           std::vector<float>& out) {
     double b = ins.bright;
-    const Partial parts[] = {{1.0, 0.62, 1.0}, {3.93, 0.16 + 0.2 * b, 0.22}, {9.9, 0.03 + 0.05 * b, 0.07}};
+    const Partial parts[] = {{1.0, 0.78, 1.0}, {3.93, 0.2 + 0.25 * b, 0.22}, {9.9, 0.04 + 0.06 * b, 0.07}};
     struck(parts, 3, pitch_scaled(pick(ins.decay, 1.3), hz), pick(ins.attack, 0.003),
            pick(ins.release, 0.5), hz, vel, hold, rng, out);
 }
@@ -203,7 +203,7 @@ inline void voice_keys(const Instrument& ins, double hz, double vel, double hold
         double g = smooth_ramp(t / attack);
         if (t > hold) g *= 1.0 - smooth_ramp((t - hold) / rel);
         g *= 1.0 - smooth_ramp((t - (len - 0.01)) / 0.01);
-        out[i] = float(0.5 * s * vel * g);
+        out[i] = float(0.62 * s * vel * g);
     }
 }
 
@@ -220,7 +220,7 @@ inline void voice_bass(const Instrument& ins, double hz, double vel, double hold
         double x = ph + hz * t;
         double s = sine_cycles(x) + h2 * std::exp(-t / 0.5) * sine_cycles(2 * x) +
                    h3 * std::exp(-t / 0.25) * sine_cycles(3 * x);
-        out[i] = float(0.6 * s * vel * adsr_level(env, t, hold));
+        out[i] = float(0.5 * s * vel * adsr_level(env, t, hold));
     }
 }
 
@@ -238,7 +238,7 @@ inline void voice_flute(const Instrument& ins, double hz, double vel, double hol
         double f = hz * (1.0 + depth * sine_cycles(vib_ph + 5.1 * t));
         phase += f / SAMPLE_RATE;
         double s = sine_cycles(phase) + h2 * sine_cycles(2 * phase) + h3 * sine_cycles(3 * phase);
-        out[i] = float(0.55 * s * vel * adsr_level(env, t, hold));
+        out[i] = float(0.36 * s * vel * adsr_level(env, t, hold));
     }
 }
 
@@ -264,7 +264,7 @@ inline void voice_kit(const Instrument& ins, int drum, double vel, Rng& rng, std
             double t = double(i) / SAMPLE_RATE;
             double g = smooth_ramp(t / 0.012) * std::exp(-std::max(0.0, t - 0.012) / 0.03) *
                        (1.0 - smooth_ramp((t - 0.14) / 0.02));
-            out[i] = float(lp.step(bp.step(rng.bipolar())) * 0.9 * g * vel);
+            out[i] = float(lp.step(bp.step(rng.bipolar())) * 1.6 * g * vel);
         }
     } else {
         size_t n = size_t(0.12 * SAMPLE_RATE);
@@ -276,7 +276,7 @@ inline void voice_kit(const Instrument& ins, int drum, double vel, Rng& rng, std
                           0.3 * std::exp(-t / 0.015) * sine_cycles(1390.0 * t);
             double click = lp.step(rng.bipolar()) * std::exp(-t / 0.004);
             double g = smooth_ramp(t / 0.0015) * (1.0 - smooth_ramp((t - 0.1) / 0.02));
-            out[i] = float((body + 0.25 * click) * 0.55 * g * vel);
+            out[i] = float((body + 0.25 * click) * 1.4 * g * vel);
         }
     }
 }
