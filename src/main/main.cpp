@@ -1,11 +1,34 @@
-// main.cpp: the game's entry point. For now it starts the runtime and shows the runtime's demo scene;
-// the game's own start-up replaces the scene once the services exist.
+// main.cpp: the game's entry point. Starts the runtime, creates the global services, lets the screens
+// register themselves, runs the start-up node and, when the loop ends, tears the services down (the
+// preferences save and the session summary happen there). Until the start screen exists the runtime's
+// demo scene is shown instead, so the game always shows something.
+#include <memory>
+
 #include "runtime/app.h"
 #include "runtime/demo_scene.h"
+#include "screens/screen_registry.h"
+#include "services/services.h"
+#include "services/startup_node.h"
 
 int main(int argc, char** argv) {
     rt::App app;
     if (!app.init(rt::parse_app_args(argc, argv))) return 1;
-    rt::build_demo_scene(app.tree().root());
-    return app.run();
+
+    // After App::init: the services read the user directory, the resource tree and the view size.
+    // The audio service plugs in through ServiceOptions::make_audio.
+    auto services = std::make_unique<tw::ServiceHost>();
+    tw::Screens* screens = services->screens();
+    screens->attach(&app.tree());
+    tw::register_screens(*screens);
+
+    if (screens->has_screen("start_scene"))
+        app.tree().root()->add<tw::StartupNode>();
+    else
+        rt::build_demo_scene(app.tree().root());
+
+    // Screens go before the services they use; then the services end in reverse order of creation.
+    app.on_shutdown = [&] { services.reset(); };
+    int code = app.run();
+    services.reset();
+    return code;
 }

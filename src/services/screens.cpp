@@ -15,7 +15,18 @@ namespace tw {
 Screens::Screens(GameLog* log, Prefs* prefs, GameData* data)
     : _log(log), _prefs(prefs), _data(data), _alive(std::make_shared<Screens*>(this)) {}
 
-Screens::~Screens() { *_alive = nullptr; }
+Screens::~Screens() {
+    *_alive = nullptr;
+    clear();
+}
+
+void Screens::clear() {
+    _pending_file.clear();
+    if (rt::Node* h = _holder.get())
+        while (h->child_count() > 0) h->remove_child(h->child(h->child_count() - 1)).reset();
+    _current = {};
+    _current_file.clear();
+}
 
 void Screens::attach(rt::SceneTree* tree) { _tree = tree; }
 
@@ -105,9 +116,7 @@ void Screens::switch_now() {
     rt::Node* h = holder();
     if (!h) return;
     // The old screen leaves the tree and is destroyed whole before the next one exists.
-    while (h->child_count() > 0) h->remove_child(h->child(h->child_count() - 1)).reset();
-    _current = {};
-    _current_file.clear();
+    clear();
     auto it = _factories.find(file);
     std::unique_ptr<rt::Node> screen = it != _factories.end() && it->second ? it->second() : nullptr;
     if (!screen) {

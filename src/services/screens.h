@@ -48,7 +48,7 @@ public:
     static constexpr const char* HOLDER_NAME = "Screens";
 
     Screens(GameLog* log, Prefs* prefs, GameData* data);
-    ~Screens();
+    ~Screens();  // destroys the current screen while the other services still exist
 
     // The tree whose root gets the holder node; without one, go_to uses the running App's tree.
     void attach(rt::SceneTree* tree);
@@ -70,6 +70,8 @@ public:
     // The live screen node (null before the first switch) and its screen file.
     rt::Node* current() const { return _current.get(); }
     const std::string& current_file() const { return _current_file; }
+    // Destroys the current screen now and drops a queued switch (end of the run).
+    void clear();
     // A switch is queued for the end of this frame.
     bool switch_pending() const { return !_pending_file.empty(); }
 
