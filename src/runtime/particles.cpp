@@ -95,12 +95,16 @@ void ParticleEmitter::process(float dt) {
     if (_emitted && !any) queue_free();
 }
 
+Color ParticleEmitter::color_of(const Particle& p) const {
+    float life = _config.lifetime > 0.0f ? p.age / _config.lifetime : 1.0f;
+    return _config.color * sample_ramp(_config.color_ramp, life);
+}
+
 void ParticleEmitter::draw(Canvas& canvas) {
     const auto& tex = _config.texture;
     for (const Particle& p : _particles) {
         if (!p.alive) continue;
-        float life = _config.lifetime > 0.0f ? p.age / _config.lifetime : 1.0f;
-        Color c = _config.color * sample_ramp(_config.color_ramp, life);
+        Color c = color_of(p);
         if (tex) {
             Vec2 size = tex->size() * p.size;
             canvas.draw_texture_rect(tex, Rect{p.pos.x - size.x * 0.5f, p.pos.y - size.y * 0.5f, size.x, size.y}, c);

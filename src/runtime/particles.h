@@ -31,13 +31,18 @@ public:
     int alive_count() const;
     bool finished() const { return _emitted && alive_count() == 0; }
 
+    // One particle, in the emitter's local coordinates.
+    struct Particle { Vec2 pos, vel; float age, size; bool alive; };
+    const std::vector<Particle>& particles() const { return _particles; }
+    // Its colour now: the config colour times the ramp at its age.
+    Color color_of(const Particle& p) const;
+
 protected:
     void enter_tree() override;
     void process(float dt) override;
     void draw(Canvas& canvas) override;
 
 private:
-    struct Particle { Vec2 pos, vel; float age, size; bool alive; };
     ParticleConfig _config;
     std::vector<Particle> _particles;
     bool _emitted = false;

@@ -1,0 +1,182 @@
+// App: options, headless frames through the harness, input from SDL's queue, frame limit and capture,
+// resizing, shutdown, and several Apps one after another in one process.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "runtime/app.h"
+#include "runtime/canvas.h"
+#include "runtime/files.h"
+#include "runtime/image.h"
+#include "runtime/sprite.h"
+#include "runtime/system.h"
+#include "runtime/texture.h"
+#include "runtime/tween.h"
+#include "support/harness.h"
+
+using namespace rt;
+
+TEST(AppArgs, RuntimeOptionsAreTakenAndTheRestLeftForTheProgram) {
+    AppConfig c = parse_app_args({"--headless", "--size", "800x600", "--frames=12", "--capture", "/tmp/x.png",
+                                  "--res", "R", "--user-dir=U", "math_game@30", "--", "--frames", "9"});
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.width, 800);
+    EXPECT_EQ(c.height, 600);
+    EXPECT_EQ(c.frames, 12);
+    EXPECT_EQ(c.capture, "/tmp/x.png");
+    EXPECT_EQ(c.res_dir, "R");
+    EXPECT_EQ(c.user_dir, "U");
+    EXPECT_EQ(c.args, (std::vector<std::string>{"math_game@30", "--frames", "9"}));
+}
+
+TEST(AppArgs, MalformedValuesKeepTheDefaults) {
+    struct Case { std::vector<std::string> argv; };
+    for (const Case& k : {Case{{"--size", "800"}}, Case{{"--size", "0x600"}}, Case{{"--size", "axb"}},
+                          Case{{"--size", "800x600x2"}}, Case{{"--frames", "-3"}}, Case{{"--frames", "ten"}},
+                          Case{{"--frames"}}, Case{{"--size=99999x5"}}}) {
+        AppConfig c = parse_app_args(k.argv);
+        EXPECT_EQ(c.width, 1024) << k.argv[0];
+        EXPECT_EQ(c.height, 768);
+        EXPECT_EQ(c.frames, -1);
+        EXPECT_TRUE(c.args.empty());
+    }
+    char prog[] = "tintwise", a1[] = "--headless", a2[] = "shot";
+    char* argv[] = {prog, a1, a2};
+    AppConfig c = parse_app_args(3, argv);
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.args, (std::vector<std::string>{"shot"}));
+}
+
+namespace {
+
+// A plain square at a position, drawn as a filled rectangle.
+Node* add_square(Node* parent, Vec2 at, float size, Color color) {
+    Node* n = parent->add<Node>("square");
+    n->position = at;
+    n->on_draw = [size, color](Canvas& c) { c.draw_rect(Rect{0, 0, size, size}, color); };
+    return n;
+}
+
+Color pixel(const Image& img, int x, int y) { return img.get_pixel(x, y); }
+
+}  // namespace
+
+TEST(AppHeadless, HarnessDrawsFramesAndSetsTheRuntimeUp) {
+    twtest::Harness h({.width = 320, .height = 200});
+    ASSERT_TRUE(h.ok());
+    EXPECT_TRUE(sys::is_headless());
+    EXPECT_EQ(sys::view_size(), Vec2(320, 200));
+    EXPECT_EQ(files::user_dir(), h.user_dir().path());
+    EXPECT_EQ(App::current(), &h.app());
+    h.app().clear_color = Color::black();
+    add_square(h.root(), {10, 10}, 20, Color(1, 0, 0, 1));
+    h.step(2);
+    EXPECT_EQ(h.app().frame_count(), 2u);
+    Image img = h.capture();
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 200);
+    EXPECT_EQ(pixel(img, 20, 20), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(img, 5, 5), Color(0, 0, 0, 1));
+}
+
+TEST(AppHeadless, InjectedAndQueuedSdlInputReachNodes) {
+    twtest::Harness h({.width = 320, .height = 200});
+    std::vector<InputType> seen;
+    Node* n = h.root()->add<Node>("listener");
+    n->input_enabled = true;
+    n->on_input = [&](InputEvent& e) { seen.push_back(e.type); };
+    h.click({5, 5});
+    EXPECT_EQ(seen, (std::vector<InputType>{InputType::PointerDown, InputType::PointerUp}));
+    seen.clear();
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = 3;
+    ev.button.y = 4;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    h.step();
+    EXPECT_EQ(seen, (std::vector<InputType>{InputType::PointerDown}));
+    h.key(KeyCode::Escape);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(h.find("listener"), n);
+}
+
+TEST(AppHeadless, FrameLimitAndCaptureWriteAPngOfTheViewSize) {
+    twtest::TempDir dir, user;
+    AppConfig c = parse_app_args({"--headless", "--size", "200x120", "--frames", "3", "--capture",
+                                  dir.file("shot.png"), "--user-dir", user.path()});
+    int shutdowns = 0;
+    uint64_t frames_at_shutdown = 0;
+    {
+        App app;
+        ASSERT_TRUE(app.init(c));
+        add_square(app.tree().root(), {0, 0}, 50, Color(0, 1, 0, 1));
+        app.on_shutdown = [&] {
+            shutdowns++;
+            frames_at_shutdown = app.frame_count();
+        };
+        EXPECT_EQ(app.run(), 0);
+    }
+    EXPECT_EQ(shutdowns, 1);  // run's shutdown is not repeated by the destructor
+    EXPECT_EQ(frames_at_shutdown, 3u);
+    auto png = decode_png(dir.read("shot.png"), "capture");
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->width, 200);
+    EXPECT_EQ(png->height, 120);
+    EXPECT_EQ(png->get_pixel(10, 10), Color(0, 1, 0, 1));
+}
+
+TEST(AppHeadless, CaptureToAnUnwritablePlaceFailsTheRun) {
+    twtest::TempDir user;
+    AppConfig c;
+    c.headless = true;
+    c.frames = 1;
+    c.width = 16;
+    c.height = 16;
+    c.user_dir = user.path();
+    user.write("plain_file", "x");
+    c.capture = user.file("plain_file/shot.png");  // a folder that is a file
+    App app;
+    ASSERT_TRUE(app.init(c));
+    EXPECT_EQ(app.run(), 1);
+}
+
+TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
+    twtest::Harness h({.width = 100, .height = 80});
+    int notified = 0;
+    int id = sys::add_resize_listener([&] { notified++; });
+    Image red(8, 8, Color(1, 0, 0, 1));
+    auto* sprite = h.root()->add<Sprite>("s", Texture::from_image(red));
+    sprite->position = {20, 20};
+    h.step();
+    EXPECT_EQ(h.capture().get_pixel(20, 20), Color(1, 0, 0, 1));
+    h.app().resize(150, 90);
+    h.app().resize(150, 90);  // same size: no second notice
+    h.step();
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(sys::view_size(), Vec2(150, 90));
+    Image img = h.capture();
+    EXPECT_EQ(img.width, 150);
+    EXPECT_EQ(img.height, 90);
+    EXPECT_EQ(img.get_pixel(20, 20), Color(1, 0, 0, 1));
+    sys::remove_resize_listener(id);
+}
+
+TEST(AppHeadless, SeveralAppsOneAfterAnotherLeaveNothingBehind) {
+    int nodes_before = live_node_count();
+    std::string first_user;
+    for (int round = 0; round < 3; ++round) {
+        twtest::Harness h({.width = 64, .height = 48});
+        ASSERT_TRUE(h.ok()) << "round " << round;
+        EXPECT_NE(h.user_dir().path(), first_user);
+        if (round == 0) first_user = h.user_dir().path();
+        Image img(4, 4, Color(0, 0, 1, 1));
+        auto tex = Texture::from_image(img);  // outlives this App's renderer
+        h.root()->add<Sprite>("s", tex)->position = {10, 10};
+        h.root()->add<Node>("n")->create_tween()->tween_property(h.root(), Prop::PositionX, 1.0f, 1.0f);
+        h.step(3);
+        EXPECT_EQ(h.capture().get_pixel(10, 10), Color(0, 0, 1, 1));
+    }
+    EXPECT_EQ(live_node_count(), nodes_before);
+    EXPECT_EQ(App::current(), nullptr);
+}
