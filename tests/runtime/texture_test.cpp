@@ -1,0 +1,112 @@
+// texture_test.cpp: renderer copies made lazily, refreshed after pixel changes, remade for a new renderer
+// after the old one is destroyed; the resource texture cache and its one-time warnings.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/canvas.h"
+#include "runtime/files.h"
+#include "runtime/log.h"
+#include "runtime/texture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct WarningLog {
+    std::vector<std::string> lines;
+    WarningLog() {
+        rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
+    }
+    ~WarningLog() { rt::set_log_sink(nullptr); }
+};
+
+// A software renderer on a small surface; draws one texture over the whole of it and reads a pixel.
+struct SoftRenderer {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~SoftRenderer() { destroy(); }
+    void destroy() {
+        if (!renderer) return;
+        rt::renderer_destroyed(renderer);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        renderer = nullptr;
+    }
+    // Red channel at (x, y) after drawing `tex` over the surface.
+    int draw_and_read(const std::shared_ptr<rt::Texture>& tex, int x, int y) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        rt::Canvas canvas(renderer);
+        canvas.draw_texture_rect(tex, {0, 0, 16, 16});
+        canvas.flush();
+        SDL_RenderFlush(renderer);
+        return static_cast<const uint8_t*>(surface->pixels)[y * surface->pitch + x * 4];
+    }
+};
+
+}  // namespace
+
+TEST(Texture, RendererCopyIsMadeOnFirstUseOnly) {
+    auto tex = rt::Texture::from_image(rt::Image(4, 4, rt::Color::white()));
+    EXPECT_EQ(tex->sdl_texture(nullptr), nullptr);
+    SoftRenderer r;
+    SDL_Texture* first = tex->sdl_texture(r.renderer);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tex->sdl_texture(r.renderer), first);
+    EXPECT_EQ(rt::Texture::from_image(rt::Image())->sdl_texture(r.renderer), nullptr);
+}
+
+TEST(Texture, ChangedPixelsReachTheRenderer) {
+    auto tex = rt::Texture::from_image(rt::Image(2, 2, rt::Color::black()));
+    SoftRenderer r;
+    EXPECT_EQ(r.draw_and_read(tex, 2, 2), 0);
+    tex->update_region(0, 0, rt::Image(1, 1, rt::Color(1, 0, 0, 1)));  // top-left texel turns red
+    EXPECT_EQ(r.draw_and_read(tex, 1, 1), 255);
+    tex->update(rt::Image(3, 3, rt::Color(1, 0, 0, 1)));  // a new size makes a new copy
+    EXPECT_EQ(r.draw_and_read(tex, 14, 14), 255);
+    EXPECT_EQ(tex->width(), 3);
+}
+
+TEST(Texture, NewRendererAfterTheOldOneIsDestroyedGetsItsOwnCopy) {
+    // Several renderers one after another, as tests that make several Apps do; a new renderer may reuse
+    // the old one's address, so the texture must not hand out the destroyed copy.
+    auto tex = rt::Texture::from_image(rt::Image(2, 2, rt::Color(1, 0, 0, 1)));
+    for (int round = 0; round < 3; ++round) {
+        SoftRenderer r;
+        EXPECT_EQ(r.draw_and_read(tex, 8, 8), 255) << round;
+        r.destroy();
+        EXPECT_EQ(tex->owner(), nullptr);
+    }
+}
+
+TEST(Texture, ResourceTexturesAreCachedAndFailuresWarnOnce) {
+    twtest::TempDir dir;
+    rt::Image img(3, 2, rt::Color(0, 1, 0, 1));
+    dir.write("assets/ok.png", rt::encode_png(img));
+    dir.write("assets/bad.png", "not a png");
+    const std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(dir.path());
+    rt::clear_texture_cache();
+    {
+        WarningLog log;
+        auto a = rt::load_texture("assets/ok.png");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->width(), 3);
+        EXPECT_EQ(rt::load_texture("assets/ok.png"), a);
+        EXPECT_TRUE(log.lines.empty());
+        for (const char* path : {"assets/missing.png", "assets/bad.png"}) {
+            size_t before = log.lines.size();
+            EXPECT_EQ(rt::load_texture(path), nullptr);
+            EXPECT_EQ(rt::load_texture(path), nullptr);
+            ASSERT_EQ(log.lines.size(), before + 1) << path;
+            EXPECT_NE(log.lines.back().find(path), std::string::npos) << log.lines.back();
+        }
+        EXPECT_TRUE(rt::texture_exists("assets/ok.png"));
+        EXPECT_FALSE(rt::texture_exists("assets/missing.png"));
+    }
+    rt::clear_texture_cache();
+    rt::files::set_res_root(old_root);
+}
