@@ -1,0 +1,370 @@
+// audio_decode_test.cpp: the WAV, Ogg Vorbis and MP3 streams: formats decode to the right samples, and
+// damaged, cut-off, empty or wrong-kind bytes give a warning and no stream, never a crash or an overread.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "runtime/audio.h"
+#include "runtime/files.h"
+#include "runtime/log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Little-endian writers for building RIFF files by hand.
+void put_u16(std::string& s, uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put_u32(std::string& s, uint32_t v) {
+    put_u16(s, v & 0xFFFF);
+    put_u16(s, v >> 16);
+}
+std::string chunk(const char* id, const std::string& body) {
+    std::string s(id, 4);
+    put_u32(s, static_cast<uint32_t>(body.size()));
+    s += body;
+    if (body.size() % 2) s += '\0';
+    return s;
+}
+
+struct WavSpec {
+    uint16_t tag;  // 1 PCM, 3 float, 0xFFFE extensible (PCM inside)
+    int channels, rate, bits;
+};
+
+// A WAV file holding `samples` (interleaved, -1..1), with a padded odd-sized chunk in front of "fmt ".
+std::string build_wav(const WavSpec& w, const std::vector<float>& samples) {
+    std::string fmt;
+    put_u16(fmt, w.tag);
+    put_u16(fmt, w.channels);
+    put_u32(fmt, w.rate);
+    put_u32(fmt, w.rate * w.channels * w.bits / 8);
+    put_u16(fmt, w.channels * w.bits / 8);
+    put_u16(fmt, w.bits);
+    if (w.tag == 0xFFFE) {
+        put_u16(fmt, 22);
+        put_u16(fmt, w.bits);
+        put_u32(fmt, w.channels == 2 ? 3 : 4);
+        put_u16(fmt, 1);  // sub-format: PCM, then the rest of the GUID
+        fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    }
+    std::string data;
+    for (float v : samples) {
+        if (w.tag == 3) {
+            uint32_t u;
+            std::memcpy(&u, &v, 4);
+            put_u32(data, u);
+        } else if (w.bits == 8) {
+            data += static_cast<char>(static_cast<int>(std::lround(v * 127)) + 128);
+        } else if (w.bits == 16) {
+            put_u16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
+        } else if (w.bits == 24) {
+            uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 8388607)));
+            data += static_cast<char>(u & 0xFF);
+            data += static_cast<char>((u >> 8) & 0xFF);
+            data += static_cast<char>((u >> 16) & 0xFF);
+        } else {
+            put_u32(data, static_cast<uint32_t>(static_cast<int32_t>(std::llround(v * 2147483647.0))));
+        }
+    }
+    std::string body = "WAVE" + chunk("LIST", "odd") + chunk("fmt ", fmt) + chunk("data", data);
+    std::string file = "RIFF";
+    put_u32(file, static_cast<uint32_t>(body.size()));
+    return file + body;
+}
+
+// Every frame of a stream, read through one cursor in uneven chunks (stereo interleaved).
+std::vector<float> decode_all(const rt::AudioStream& stream, int limit_frames = 1 << 20) {
+    std::vector<float> out;
+    auto cursor = stream.open();
+    if (!cursor) return out;
+    std::vector<float> buf(777 * 2);
+    int n;
+    while ((n = cursor->read(buf.data(), 777)) > 0 && static_cast<int>(out.size()) / 2 < limit_frames) {
+        EXPECT_LE(n, 777);
+        out.insert(out.end(), buf.begin(), buf.begin() + n * 2);
+    }
+    return out;
+}
+
+std::string read_fixture(const std::string& name) {
+    std::ifstream in(twtest::fixture("audio/" + name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Upward zero crossings of one channel, which count a tone's periods.
+int rising_crossings(const std::vector<float>& s, int channel) {
+    int n = 0;
+    for (size_t i = 2 + channel; i < s.size(); i += 2)
+        if (s[i - 2] < 0.0f && s[i] >= 0.0f) ++n;
+    return n;
+}
+
+float rms(const std::vector<float>& s, int channel) {
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = channel; i < s.size(); i += 2, ++count) sum += s[i] * s[i];
+    return count ? static_cast<float>(std::sqrt(sum / count)) : 0.0f;
+}
+
+class AudioDecodeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        rt::set_log_sink([this](bool, const std::string& m) { warnings.push_back(m); });
+    }
+    void TearDown() override { rt::set_log_sink(nullptr); }
+    std::vector<std::string> warnings;
+};
+
+}  // namespace
+
+TEST_F(AudioDecodeTest, WavFormatsDecodeToTheirSamples) {
+    const std::vector<float> tone = {0.0f, 0.5f, -0.5f, 0.25f, -1.0f, 0.99f, 0.125f, -0.75f};
+    struct Case {
+        WavSpec spec;
+        float tolerance;
+    } cases[] = {
+        {{1, 1, 22050, 8}, 1.0f / 64}, {{1, 1, 32000, 16}, 1e-4f}, {{1, 2, 44100, 16}, 1e-4f},
+        {{1, 2, 48000, 24}, 1e-6f},    {{1, 1, 8000, 32}, 1e-6f},  {{3, 2, 44100, 32}, 0.0f},
+        {{0xFFFE, 2, 48000, 16}, 1e-4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tag " << c.spec.tag << ", " << c.spec.channels << " ch, " << c.spec.bits << " bits");
+        auto stream = rt::load_wav(build_wav(c.spec, tone), "tone.wav");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->sample_rate(), c.spec.rate);
+        EXPECT_EQ(stream->channels(), c.spec.channels);
+        const int frames = static_cast<int>(tone.size()) / c.spec.channels;
+        EXPECT_EQ(stream->length_frames(), frames);
+        std::vector<float> got = decode_all(*stream);
+        ASSERT_EQ(got.size(), static_cast<size_t>(frames) * 2);
+        for (int f = 0; f < frames; ++f) {
+            for (int ch = 0; ch < 2; ++ch) {
+                float want = tone[f * c.spec.channels + (c.spec.channels == 2 ? ch : 0)];
+                EXPECT_NEAR(got[f * 2 + ch], want, c.tolerance) << "frame " << f << " channel " << ch;
+            }
+        }
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AudioDecodeTest, WavCursorSeeksAndStopsAtTheEnd) {
+    std::vector<float> ramp(100);
+    for (int i = 0; i < 100; ++i) ramp[i] = i / 128.0f;
+    auto stream = rt::load_wav(build_wav({1, 1, 32000, 16}, ramp), "ramp.wav");
+    ASSERT_NE(stream, nullptr);
+    auto cursor = stream->open();
+    ASSERT_TRUE(cursor->seek(90));
+    float buf[64 * 2];
+    EXPECT_EQ(cursor->read(buf, 64), 10);
+    EXPECT_NEAR(buf[0], 90 / 128.0f, 1e-4);
+    EXPECT_EQ(cursor->read(buf, 64), 0);
+    EXPECT_FALSE(cursor->seek(101));
+    EXPECT_FALSE(cursor->seek(-1));
+}
+
+TEST_F(AudioDecodeTest, BrokenWavGivesNoStreamAndAWarningNamingTheFile) {
+    const std::vector<float> tone(64, 0.25f);
+    const std::string good = build_wav({1, 2, 44100, 16}, tone);
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string s = good;
+        s.replace(at, bytes.size(), bytes);
+        return s;
+    };
+    // Offsets in `good`: "LIST" chunk 12..23, "fmt " header at 24, its body at 32, "data" at 48.
+    std::string fmt_too_long;
+    put_u32(fmt_too_long, 100000);
+    std::string empty_data;
+    put_u32(empty_data, 0);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"only RIFF", "RIFF"},
+        {"not WAVE", patched(8, "AVI ")},
+        {"three channels", patched(34, std::string("\x03\x00", 2))},
+        {"12 bits", patched(46, std::string("\x0C\x00", 2))},
+        {"float of 16 bits", patched(32, std::string("\x03\x00", 2))},
+        {"block size mismatch", patched(44, std::string("\x05\x00", 2))},
+        {"zero rate", patched(36, std::string("\0\0\0\0", 4))},
+        {"format chunk past the end", patched(28, fmt_too_long)},
+        {"no data chunk", good.substr(0, 48)},
+        {"no frames", patched(52, empty_data).substr(0, 56)},
+        {"no format chunk", patched(24, "junk")},
+        {"cut inside the header", good.substr(0, 30)},
+        {"an Ogg file", read_fixture("tone_mono_44100.ogg")},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        EXPECT_EQ(rt::load_wav(c.bytes, "music/broken.wav"), nullptr) << c.what;
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("music/broken.wav"), std::string::npos) << warnings[0];
+    }
+}
+
+TEST_F(AudioDecodeTest, WavCutOffInItsDataPlaysWhatItHolds) {
+    const std::vector<float> tone(200, 0.25f);  // 100 stereo frames of 4 bytes
+    std::string cut = build_wav({1, 2, 44100, 16}, tone);
+    cut.resize(cut.size() - 41);  // 10 frames and a quarter gone
+    auto stream = rt::load_wav(cut, "cut.wav");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->length_frames(), 89);
+    EXPECT_EQ(decode_all(*stream).size(), 89u * 2);
+}
+
+TEST_F(AudioDecodeTest, EncodedTonesDecodeToTheirPitchAndLength) {
+    struct Case {
+        const char* file;
+        int rate, channels;
+        int left_hz, right_hz;
+    } cases[] = {
+        {"tone_mono_44100.ogg", 44100, 1, 440, 440},
+        {"tone_stereo_48000.ogg", 48000, 2, 440, 660},
+        {"tone_mono_44100.mp3", 44100, 1, 440, 440},
+        {"tone_stereo_48000.mp3", 48000, 2, 440, 660},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string bytes = read_fixture(c.file);
+        ASSERT_FALSE(bytes.empty()) << "fixture missing; run tests/fixtures/make_audio_fixtures.sh";
+        bool ogg = std::string(c.file).find(".ogg") != std::string::npos;
+        auto stream = ogg ? rt::load_ogg(bytes, c.file) : rt::load_mp3(bytes, c.file);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->sample_rate(), c.rate);
+        EXPECT_EQ(stream->channels(), c.channels);
+        EXPECT_NEAR(stream->length_seconds(), 1.0, 0.03);
+        std::vector<float> s = decode_all(*stream);
+        EXPECT_NEAR(static_cast<double>(s.size()) / 2 / c.rate, 1.0, 0.03);
+        EXPECT_NEAR(rising_crossings(s, 0), c.left_hz, 6);
+        EXPECT_NEAR(rising_crossings(s, 1), c.right_hz, 6);
+        EXPECT_NEAR(rms(s, 0), 16000.0f / 32768.0f / std::sqrt(2.0f), 0.05f);
+        if (c.channels == 1) {
+            bool same = true;
+            for (size_t i = 0; i + 1 < s.size(); i += 2) same = same && s[i] == s[i + 1];
+            EXPECT_TRUE(same) << "mono plays the same on both sides";
+        }
+        auto cursor = stream->open();
+        ASSERT_TRUE(cursor->seek(c.rate / 2));
+        std::vector<float> buf(c.rate * 2);
+        int rest = 0, n;
+        while ((n = cursor->read(buf.data(), c.rate)) > 0) rest += n;
+        EXPECT_NEAR(rest, c.rate / 2, c.rate / 30);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AudioDecodeTest, LoadAudioResPicksTheDecoderByExtension) {
+    twtest::TempDir res;
+    res.write("music/a.OGG", read_fixture("tone_mono_44100.ogg"));
+    res.write("music/b.mp3", read_fixture("tone_mono_44100.mp3"));
+    res.write("music/c.wav", build_wav({1, 1, 32000, 16}, std::vector<float>(32, 0.1f)));
+    res.write("music/d.flac", "fLaC");
+    std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(res.path());
+    EXPECT_NE(rt::load_audio_res("music/a.OGG"), nullptr);
+    EXPECT_NE(rt::load_audio_res("music/b.mp3"), nullptr);
+    EXPECT_NE(rt::load_audio_res("music/c.wav"), nullptr);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(rt::load_audio_res("music/d.flac"), nullptr);
+    EXPECT_EQ(rt::load_audio_res("music/none.ogg"), nullptr);
+    EXPECT_EQ(warnings.size(), 2u);
+    rt::files::set_res_root(old_root);
+}
+
+TEST_F(AudioDecodeTest, DamagedCompressedFilesNeverCrash) {
+    // Cut-off and bit-flipped versions of the real fixtures, plus garbage: each either loads and then
+    // decodes to the end without reading out of bounds (the sanitizer build checks), or gives null
+    // with a warning. Files whose damage reaches the headers must give null.
+    std::mt19937 rng(1234);
+    for (const char* file : {"tone_stereo_48000.ogg", "tone_stereo_48000.mp3", "tone_mono_44100.mp3"}) {
+        const std::string good = read_fixture(file);
+        ASSERT_FALSE(good.empty());
+        const bool ogg = std::string(file).find(".ogg") != std::string::npos;
+        auto load = [&](const std::string& b) { return ogg ? rt::load_ogg(b, file) : rt::load_mp3(b, file); };
+        std::vector<std::string> variants;
+        for (size_t cut = 1; cut < good.size(); cut += good.size() / 23 + 1) variants.push_back(good.substr(0, cut));
+        for (int i = 0; i < 24; ++i) {
+            std::string flipped = good;
+            for (int k = 0; k < 1 + i % 4; ++k) flipped[rng() % flipped.size()] ^= static_cast<char>(1 + rng() % 255);
+            variants.push_back(flipped);
+        }
+        for (const std::string& v : variants) {
+            warnings.clear();
+            auto stream = load(v);
+            if (!stream) {
+                EXPECT_FALSE(warnings.empty());
+                continue;
+            }
+            std::vector<float> s = decode_all(*stream, 10 * 48000);
+            for (float x : s) ASSERT_TRUE(std::isfinite(x));
+        }
+        warnings.clear();
+        EXPECT_EQ(load(good.substr(0, 20)), nullptr);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST_F(AudioDecodeTest, EmptyGarbageAndWrongKindGiveNoStream) {
+    std::mt19937 rng(99);
+    std::string garbage(6000, '\0');
+    for (char& c : garbage) c = static_cast<char>(rng() & 0x7F);  // no 0xFF byte: no MPEG frame sync
+    const std::string ogg = read_fixture("tone_mono_44100.ogg");
+    const std::string mp3 = read_fixture("tone_mono_44100.mp3");
+    const std::string wav = build_wav({1, 1, 32000, 16}, std::vector<float>(64, 0.1f));
+    struct Case {
+        const char* what;
+        bool as_ogg;
+        std::string bytes;
+    } cases[] = {
+        {"empty ogg", true, ""},
+        {"garbage ogg", true, garbage},
+        {"OggS then garbage", true, "OggS" + garbage},
+        {"mp3 as ogg", true, mp3},
+        {"wav as ogg", true, wav},
+        {"empty mp3", false, ""},
+        {"garbage mp3", false, garbage},
+        {"ID3 then garbage", false, "ID3\x04\0\0\0\0\0\x10" + garbage},
+        {"ogg as mp3", false, ogg},
+        {"wav as mp3", false, wav},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        auto stream = c.as_ogg ? rt::load_ogg(c.bytes, "music/x") : rt::load_mp3(c.bytes, "music/x");
+        EXPECT_EQ(stream, nullptr) << c.what;
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("music/x"), std::string::npos) << warnings[0];
+    }
+}
+
+TEST_F(AudioDecodeTest, CompressedStreamsLoopThroughTheMixer) {
+    for (const char* file : {"tone_mono_44100.ogg", "tone_stereo_48000.mp3"}) {
+        SCOPED_TRACE(file);
+        std::string bytes = read_fixture(file);
+        bool ogg = std::string(file).find(".ogg") != std::string::npos;
+        auto stream = ogg ? rt::load_ogg(bytes, file) : rt::load_mp3(bytes, file);
+        ASSERT_NE(stream, nullptr);
+        stream->loop = true;
+        rt::Mixer::get().open(true);
+        rt::AudioPlayer p;
+        int ends = 0;
+        p.on_finished = [&] { ++ends; };
+        p.set_stream(stream);
+        p.set_pitch(1.5f);
+        p.play();
+        std::vector<float> out(rt::MIX_RATE * 2);
+        for (int i = 0; i < 3; ++i) rt::Mixer::get().pump(rt::MIX_RATE, out.data());  // 4.5 s of a 1 s tone
+        rt::Mixer::get().dispatch_events();
+        EXPECT_TRUE(p.is_playing());
+        EXPECT_EQ(ends, 0);
+        EXPECT_GT(rms(out, 0), 0.2f);
+        EXPECT_LT(p.position_seconds(), 1.0);
+    }
+}
