@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""collect_chars.py: lists the characters the game's texts use, for font subsetting and bitmap baking.
+
+usage: collect_chars.py <locale_dir> <out_all.txt> <out_bitmap.txt>
+
+out_all.txt    every character of every locale file and language name, plus printable ASCII and a few
+               math and quotation symbols: the subset kept in each scalable font.
+out_bitmap.txt printable ASCII, the symbols and every character of the Latin- and Cyrillic-script
+               languages' texts and names: the glyph set of the bitmap fonts (other scripts always draw
+               with the scalable fonts).
+Both files hold each character once, sorted by code point, so the output never depends on file order.
+"""
+import json
+import pathlib
+import sys
+
+# The language list as the language panel shows it (code, name in its own script).
+LANGUAGES = [
+    ("en", "English"), ("ru", "Русский"), ("de", "Deutsch"), ("fr", "Français"), ("es", "Español"),
+    ("pt", "Português"), ("it", "Italiano"), ("tr", "Türkçe"), ("ja", "日本語"), ("ko", "한국어"),
+    ("zh", "简体中文"), ("pl", "Polski"), ("ar", "العربية"), ("id", "Indonesia"), ("th", "ไทย"),
+    ("vi", "Tiếng Việt"), ("kk", "Қазақша"), ("uk", "Українська"), ("be", "Беларуская"), ("hy", "Հայերեն"),
+    ("ka", "ქართული"), ("az", "Azərbaycan"), ("mn", "Монгол"), ("lv", "Latviešu"), ("et", "Eesti"),
+    ("fi", "Suomi"), ("no", "Norsk"),
+]
+# Languages written in Latin or Cyrillic letters, which the bitmap fonts draw themselves.
+BITMAP_LANGUAGES = {"en", "ru", "de", "fr", "es", "pt", "it", "tr", "pl", "id", "vi", "kk", "uk", "be",
+                    "az", "mn", "lv", "et", "fi", "no"}
+# Shown by the math screens or typed into texts later without a new bake.
+SYMBOLS = "×÷−=+:!?…«»“”„‘’–—·°%/"
+PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
+
+
+def texts_of(value):
+    """Yields every text inside a locale value (a text or a list of texts)."""
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, list):
+        for item in value:
+            yield from texts_of(item)
+
+
+def chars_of_file(path):
+    """The characters of one locale file; a broken file counts as empty, as it does in the game."""
+    try:
+        doc = json.loads(path.read_text(encoding="utf-8"))
+    except (OSError, ValueError) as err:
+        print(f"collect_chars: skipping {path.name}: {err}", file=sys.stderr)
+        return set()
+    chars = set()
+    if isinstance(doc, dict):
+        for value in doc.values():
+            for text in texts_of(value):
+                chars.update(text)
+    return chars
+
+
+def write_chars(path, chars):
+    """Writes the characters sorted by code point, without line breaks or other control characters."""
+    kept = sorted(c for c in chars if ord(c) >= 0x20 and ord(c) != 0x7F)
+    pathlib.Path(path).write_text("".join(kept), encoding="utf-8")
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    locale_dir = pathlib.Path(argv[1])
+    all_chars = set(PRINTABLE_ASCII) | set(SYMBOLS)
+    bitmap_chars = set(PRINTABLE_ASCII) | set(SYMBOLS)
+    for code, name in LANGUAGES:
+        lang_chars = set(name)
+        for file_name in (f"{code}.json", f"extra_{code}.json"):
+            path = locale_dir / file_name
+            if path.exists():
+                lang_chars |= chars_of_file(path)
+        all_chars |= lang_chars
+        if code in BITMAP_LANGUAGES:
+            bitmap_chars |= lang_chars
+    write_chars(argv[2], all_chars)
+    write_chars(argv[3], bitmap_chars)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
