@@ -56,9 +56,13 @@ def chars_of_file(path):
 
 
 def write_chars(path, chars):
-    """Writes the characters sorted by code point, without line breaks or other control characters."""
-    kept = sorted(c for c in chars if ord(c) >= 0x20 and ord(c) != 0x7F)
-    pathlib.Path(path).write_text("".join(kept), encoding="utf-8")
+    """Writes the characters sorted by code point, without control characters. An unchanged list is not
+    rewritten, so an edit of a text that brings no new character re-bakes no font."""
+    text = "".join(sorted(c for c in chars if ord(c) >= 0x20 and ord(c) != 0x7F))
+    path = pathlib.Path(path)
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return
+    path.write_text(text, encoding="utf-8")
 
 
 def main(argv):
