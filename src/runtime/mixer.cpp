@@ -122,28 +122,61 @@ struct Mixer::Impl {
         }
         float target = db_to_linear(s.volume_db) * gain_of(s.bus);
         float gain = s.last_gain < 0.0f ? target : s.last_gain;
-        float gain_step = (target - gain) / static_cast<float>(frames);
+        const float gain_step = (target - gain) / static_cast<float>(frames);
         s.last_gain = target;
-        const double step = static_cast<double>(s.rate) * s.pitch / MIX_RATE;
-        for (int i = 0; i < frames; ++i) {
-            float t = static_cast<float>(s.frac);
-            out[i * 2] += (s.f0[0] + (s.f1[0] - s.f0[0]) * t) * gain;
-            out[i * 2 + 1] += (s.f0[1] + (s.f1[1] - s.f0[1]) * t) * gain;
+        // The phase between two source frames runs in 32.32 fixed point: exact steps, and no floating
+        // compare and subtract on every output frame.
+        constexpr double ONE = 4294967296.0;
+        const uint64_t step = static_cast<uint64_t>(std::llround(static_cast<double>(s.rate) * s.pitch / MIX_RATE * ONE));
+
+        // The loop works on local copies: `out` is a float array like the state's frames, so stores to
+        // it would otherwise force every state field to be reloaded on each frame.
+        uint64_t phase = static_cast<uint64_t>(s.frac * ONE);
+        float a0 = s.f0[0], a1 = s.f0[1], b0 = s.f1[0], b1 = s.f1[1];
+        bool b_valid = s.f1_valid;
+        int64_t a_index = s.f0_index, b_index = s.f1_index;
+        const float* buf = s.buffer.data();
+        int idx = s.buffer_idx, len = s.buffer_len;
+        bool ended = false;
+        for (int i = 0; i < frames && !ended; ++i) {
+            const float t = static_cast<float>(static_cast<uint32_t>(phase)) * static_cast<float>(1.0 / ONE);
+            out[i * 2] += (a0 + (b0 - a0) * t) * gain;
+            out[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
             gain += gain_step;
-            s.frac += step;
-            while (s.frac >= 1.0) {
-                s.frac -= 1.0;
-                if (!s.f1_valid) {
-                    finish(p);
-                    return;
+            phase += step;
+            for (uint64_t advance = phase >> 32; advance > 0; --advance) {
+                if (!b_valid) {
+                    ended = true;
+                    break;
                 }
-                s.f0[0] = s.f1[0];
-                s.f0[1] = s.f1[1];
-                s.f0_index = s.f1_index;
-                s.f1_valid = next_source_frame(s, s.f1, s.f1_index);
-                if (!s.f1_valid) s.f1[0] = s.f1[1] = 0.0f;
+                a0 = b0;
+                a1 = b1;
+                a_index = b_index;
+                if (idx < len) {  // the common case: the next frame is already decoded
+                    b0 = buf[idx * 2];
+                    b1 = buf[idx * 2 + 1];
+                    b_index = s.buffer_start + idx;
+                    ++idx;
+                    continue;
+                }
+                s.buffer_idx = idx;
+                float next[2] = {0.0f, 0.0f};
+                b_valid = next_source_frame(s, next, b_index);
+                b0 = next[0];
+                b1 = next[1];
+                buf = s.buffer.data();
+                idx = s.buffer_idx;
+                len = s.buffer_len;
             }
+            phase &= 0xFFFFFFFFull;
         }
+        const double frac = static_cast<double>(phase) / ONE;
+        s.frac = frac;
+        s.f0[0] = a0, s.f0[1] = a1, s.f1[0] = b0, s.f1[1] = b1;
+        s.f1_valid = b_valid;
+        s.f0_index = a_index, s.f1_index = b_index;
+        s.buffer_idx = idx;
+        if (ended) finish(p);
     }
 
     // Ends a player's playback at the end of its stream and queues its finished event.
