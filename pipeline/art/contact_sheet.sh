@@ -85,15 +85,16 @@ mock_start() {
   local stretch; stretch=$(awk -v w="$vw" 'BEGIN { print (w / 768) / 1.3 }')
   "$im" -size "${vw}x768" xc:'#808080' "$dst"
   for bg in "$content"/Background_*.png; do place "$dst" "$bg" "$stretch" 1 "$cx" 384; break; done
-  place "$dst" "$content/Logo_Tintwise.png" 0.62 0.62 "$cx" 96
-  local y n=1
-  for y in -134 -12 110 218; do
-    place "$dst" "$content/Button_MainMenu_$n.png" 0.62 0.62 "$cx" $((384 + y)); n=$((n + 1))
+  place "$dst" "$content/Logo_Tintwise.png" 0.42 0.42 "$cx" $((384 - 292))
+  # menu pills where the start screen puts them: picture, scale, x, y from the view centre
+  local entry pic s x y
+  for entry in "5 0.66 0 -136" "2 0.54 0 -12" "3 0.54 0 110" "4 0.62 0 218" "1 0.3 404 290"; do
+    read -r pic s x y <<< "$entry"
+    place "$dst" "$content/Button_MainMenu_$pic.png" "$s" "$s" $((cx + x)) $((384 + y))
   done
-  place "$dst" "$content/Button_MainMenu_5.png" 0.4 0.4 "$cx" $((384 + 290))
   # captions at the same places (the game draws them with its bitmap font)
   local cap=("Paint" "Math" "1 2 3" "Settings") i=0
-  for y in -134 -12 110 218; do
+  for y in -136 -12 110 218; do
     "$im" "$dst" -font "$font" -fill white -stroke '#00000040' -pointsize 40 -gravity center \
       -annotate "+$(( 0 ))+$(( y - 4 ))" "${cap[$i]}" "$dst"; i=$((i + 1))
   done

@@ -38,8 +38,8 @@ write_pill() {
 SVG
 }
 
-write_pill 1 "paint, the primary action: orange" "#ff8f52" "#e9561f" "#ab3812"
-write_pill 2 "math: blue" "#6193ff" "#2f6be8" "#1b46a6"
-write_pill 3 "three numbers: violet" "#c386ec" "#9b45d0" "#692893"
-write_pill 4 "settings: teal" "#5fa7c0" "#367890" "#22525f"
-write_pill 5 "quit and back: green" "#78c241" "#3f8f1a" "#28620f"
+write_pill 1 "orange" "#ff8f52" "#e9561f" "#ab3812"
+write_pill 2 "blue" "#6193ff" "#2f6be8" "#1b46a6"
+write_pill 3 "violet" "#c386ec" "#9b45d0" "#692893"
+write_pill 4 "teal, the settings button" "#5fa7c0" "#367890" "#22525f"
+write_pill 5 "green" "#78c241" "#3f8f1a" "#28620f"
