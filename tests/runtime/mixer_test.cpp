@@ -325,3 +325,27 @@ TEST_F(MixerTest, StereoPcmKeepsItsChannels) {
     EXPECT_NEAR(out[10], 0.25f, 1e-4);
     EXPECT_NEAR(out[11], -0.5f, 1e-4);
 }
+
+TEST_F(MixerTest, DeviceThreadMixesWhilePlayersComeAndGo) {
+    Mixer& m = Mixer::get();
+    m.close();
+    m.open(false);  // SDL_AUDIODRIVER=dummy under CTest: a real callback thread without sound
+    if (m.has_device()) {
+        float out[64 * 2];
+        out[0] = 1.0f;
+        m.pump(64, out);  // the device mixes; pump only hands back silence
+        EXPECT_EQ(out[0], 0.0f);
+    }
+    for (int i = 0; i < 50; ++i) {
+        AudioPlayer p;
+        p.set_stream(constant_sound(200));
+        p.set_pitch(1.0f + i * 0.01f);
+        p.play();
+        p.set_volume_db(-3.0f);
+        m.dispatch_events();
+    }
+    m.close();
+    EXPECT_FALSE(m.has_device());
+    m.open(true);
+    EXPECT_FALSE(m.has_device());
+}
