@@ -63,9 +63,15 @@ Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions opti
     // 7.
     if (_sources.scan_music) _sources.scan_music(_options.rescan_music);
     if (_log) {
+        // Read defensively: a summary of another shape must not throw out of start-up.
         auto s = _sources.music_library_summary ? _sources.music_library_summary() : nlohmann::ordered_json{};
-        _log->info("Audio", "music catalog",
-                   {{"count", s.value("count", 0)}, {"titles", s.contains("titles") ? s["titles"].dump() : "[]"}});
+        int64_t count = 0;
+        std::string titles = "[]";
+        if (s.is_object()) {
+            if (s.contains("count") && s["count"].is_number_integer()) count = s["count"].get<int64_t>();
+            if (s.contains("titles") && s["titles"].is_array()) titles = s["titles"].dump();
+        }
+        _log->info("Audio", "music catalog", {{"count", count}, {"titles", titles}});
     }
     // 8, 9: with music on, applying starts it.
     load_volumes();
@@ -152,15 +158,17 @@ void Audio::toggle_channel(const std::string& channel) {
 
 void Audio::load_volumes() {
     auto has = [&](const char* key) { return _prefs && _prefs->has_key(key); };
+    // A stored value that reads as no number gives NaN here, and then counts as absent.
+    auto real = [&](const char* key) { return _prefs->get_float(key, std::nan("")); };
     float legacy;
     if (has(PREF_VOLUME))
-        legacy = clamp01(_prefs->get_float(PREF_VOLUME), 1.0f);
+        legacy = clamp01(real(PREF_VOLUME), 1.0f);
     else
         legacy = (_prefs ? _prefs->get_int(PREF_SOUND, 1) : 1) != 0 ? 1.0f : 0.0f;
 
     auto load = [&](const char* vol_key, const char* last_key, float& volume, float& last) {
-        volume = has(vol_key) ? clamp01(_prefs->get_float(vol_key), legacy) : legacy;
-        last = has(last_key) ? clamp01(_prefs->get_float(last_key), legacy) : legacy;
+        volume = has(vol_key) ? clamp01(real(vol_key), legacy) : legacy;
+        last = has(last_key) ? clamp01(real(last_key), legacy) : legacy;
         if (volume > MUTE_EPS) last = volume;
         if (last <= MUTE_EPS) last = 1.0f;
     };
