@@ -106,6 +106,10 @@ TEST_F(TextTest, NumbersAndLatinWordsKeepTheirOrderInsideRightToLeftText) {
     float arabic_x = by_cluster(rtl, 0).pos.x, one = by_cluster(rtl, 4).pos.x, two = by_cluster(rtl, 5).pos.x;
     EXPECT_LT(one, two);
     EXPECT_LT(two, arabic_x);
+    // Words of a right-to-left line run from the right, across spaces drawn by another face.
+    auto words = font->shape_line("بك في", 30);
+    EXPECT_NE(by_cluster(words, 2).face, arabic.get());
+    EXPECT_GT(by_cluster(words, 0).pos.x, by_cluster(words, 3).pos.x);
     // Mostly Latin: a short Arabic word stays in place, its letters reversed.
     auto ltr = font->shape_line("ab بت cd", 30);
     float a = by_cluster(ltr, 0).pos.x, beh = by_cluster(ltr, 3).pos.x, teh = by_cluster(ltr, 4).pos.x,
