@@ -62,7 +62,7 @@ Color pixel(const Image& img, int x, int y) { return img.get_pixel(x, y); }
 }  // namespace
 
 TEST(AppHeadless, HarnessDrawsFramesAndSetsTheRuntimeUp) {
-    twtest::Harness h({.width = 320, .height = 200});
+    twtest::Harness h(320, 200);
     ASSERT_TRUE(h.ok());
     EXPECT_TRUE(sys::is_headless());
     EXPECT_EQ(sys::view_size(), Vec2(320, 200));
@@ -80,7 +80,7 @@ TEST(AppHeadless, HarnessDrawsFramesAndSetsTheRuntimeUp) {
 }
 
 TEST(AppHeadless, InjectedAndQueuedSdlInputReachNodes) {
-    twtest::Harness h({.width = 320, .height = 200});
+    twtest::Harness h(320, 200);
     std::vector<InputType> seen;
     Node* n = h.root()->add<Node>("listener");
     n->input_enabled = true;
@@ -142,7 +142,7 @@ TEST(AppHeadless, CaptureToAnUnwritablePlaceFailsTheRun) {
 }
 
 TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
-    twtest::Harness h({.width = 100, .height = 80});
+    twtest::Harness h(100, 80);
     int notified = 0;
     int id = sys::add_resize_listener([&] { notified++; });
     Image red(8, 8, Color(1, 0, 0, 1));
@@ -166,7 +166,7 @@ TEST(AppHeadless, SeveralAppsOneAfterAnotherLeaveNothingBehind) {
     int nodes_before = live_node_count();
     std::string first_user;
     for (int round = 0; round < 3; ++round) {
-        twtest::Harness h({.width = 64, .height = 48});
+        twtest::Harness h(64, 48);
         ASSERT_TRUE(h.ok()) << "round " << round;
         EXPECT_NE(h.user_dir().path(), first_user);
         if (round == 0) first_user = h.user_dir().path();

@@ -22,6 +22,13 @@ Harness::Harness(HarnessOptions options) {
     if (!_ok) rt::error("test harness: the headless App did not start");
 }
 
+Harness::Harness(int width, int height) : Harness([&] {
+    HarnessOptions o;
+    o.width = width;
+    o.height = height;
+    return o;
+}()) {}
+
 Harness::~Harness() {
     // The App quits SDL and drops its tree; the roots go back to what the test process had.
     _app.reset();

@@ -23,6 +23,7 @@ struct HarnessOptions {
 class Harness {
 public:
     explicit Harness(HarnessOptions options = {});
+    Harness(int width, int height);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
