@@ -40,7 +40,8 @@ public:
     // Filled simple polygon (convex or concave; ear-clipped).
     void draw_polygon(const std::vector<Vec2>& points, Color color);
     void draw_circle(Vec2 center, float radius, Color color);
-    // Arc outline from angle a0 to a1 (radians, clockwise with y down), with `segments` pieces.
+    // Arc outline from angle a0 to a1 (radians, clockwise with y down), with `segments` pieces
+    // (0 or less: as many as the on-screen radius needs). A span of a full turn or more closes the ring.
     void draw_arc(Vec2 center, float radius, float a0, float a1, int segments, Color color, float width = 1.0f,
                   bool antialiased = true);
     void draw_rect(const Rect& rect, Color color, bool filled = true, float width = 1.0f);
