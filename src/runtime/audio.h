@@ -61,7 +61,9 @@ private:
 };
 
 // Decodes from file bytes by content (OggS / ID3 or MPEG frame sync / RIFF WAVE); null and a warning
-// naming `what` when the bytes are not a readable stream of that kind.
+// naming `what` when the bytes are not a readable stream of that kind, or are damaged or cut off where
+// the format can tell (Ogg page checksums, WAV chunk sizes, the MP3 Xing/Info byte count). A decode
+// error that only shows during playback ends the stream there, like its end.
 std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what);
 std::shared_ptr<AudioStream> load_mp3(std::string bytes, const std::string& what);
 std::shared_ptr<AudioStream> load_wav(std::string bytes, const std::string& what);

@@ -78,6 +78,34 @@ bool looks_like_mp3(const std::string& bytes) {
            (b[2] & 0xF0) != 0xF0 && (b[2] & 0x0C) != 0x0C;
 }
 
+uint32_t read_be32(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// The byte count that the first frame's Xing / Info tag promises for the stream, or 0 when there is
+// none; with it a cut-off file can be told from a short one before any of it plays.
+size_t promised_stream_bytes(const std::string& bytes, size_t& frame_start) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    frame_start = 0;
+    if (size >= 10 && std::memcmp(b, "ID3", 3) == 0) {
+        size_t tag = ((b[6] & 0x7F) << 21) | ((b[7] & 0x7F) << 14) | ((b[8] & 0x7F) << 7) | (b[9] & 0x7F);
+        frame_start = 10 + tag + ((b[5] & 0x10) ? 10 : 0);
+    }
+    if (frame_start + 4 > size || b[frame_start] != 0xFF || (b[frame_start + 1] & 0xE0) != 0xE0) return 0;
+    const unsigned char* h = b + frame_start;
+    const bool mpeg1 = ((h[1] >> 3) & 3) == 3;
+    const bool mono = (h[3] >> 6) == 3;
+    size_t offset = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17)) + ((h[1] & 1) ? 0 : 2);
+    if (frame_start + offset + 16 > size) return 0;
+    const unsigned char* tag = h + offset;
+    if (std::memcmp(tag, "Xing", 4) != 0 && std::memcmp(tag, "Info", 4) != 0) return 0;
+    uint32_t flags = read_be32(tag + 4);
+    if (!(flags & 2)) return 0;
+    return read_be32(tag + 8 + ((flags & 1) ? 4 : 0));
+}
+
 class Mp3Stream : public AudioStream {
 public:
     Mp3Stream(std::string bytes, int rate, int channels, int64_t frames)
@@ -157,6 +185,13 @@ std::unique_ptr<AudioCursor> Mp3Stream::open() const {
 std::shared_ptr<AudioStream> load_mp3(std::string bytes, const std::string& what) {
     if (!looks_like_mp3(bytes)) {
         warn("audio: cannot play " + what + " as MP3: not an MP3 file");
+        return nullptr;
+    }
+    size_t frame_start = 0;
+    size_t promised = promised_stream_bytes(bytes, frame_start);
+    if (promised > 0 && bytes.size() - frame_start < promised) {
+        warn("audio: cannot play " + what + " as MP3: cut off (" + std::to_string(bytes.size() - frame_start) +
+             " of " + std::to_string(promised) + " bytes)");
         return nullptr;
     }
     MemorySource src{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};

@@ -1,7 +1,7 @@
 // audio_ogg.cpp: Ogg Vorbis streams decoded on the fly by stb_vorbis from bytes held in memory. Before
-// stb_vorbis sees the bytes, every Ogg page is checked (framing, sizes, CRC) and the data is cut at the
-// first bad page: the decoder then only ever reads whole, intact pages, and a damaged or cut-off file
-// plays up to its damage instead of feeding garbage to the decoder.
+// stb_vorbis sees the bytes, every Ogg page is checked (framing, sizes, CRC) and a file with any bad
+// page is refused: the decoder only ever reads whole, intact pages, and a damaged or cut-off file is
+// reported at load instead of breaking off somewhere in the middle of the music.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -124,9 +124,8 @@ std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what
         return nullptr;
     }
     if (intact < bytes.size()) {
-        warn("audio: " + what + " is damaged or cut off after byte " + std::to_string(intact) +
-             "; playing what comes before");
-        bytes.resize(intact);
+        warn("audio: cannot play " + what + " as Ogg Vorbis: damaged or cut off after byte " + std::to_string(intact));
+        return nullptr;
     }
     if (bytes.size() > 0x7FFFFFFF) {
         warn("audio: cannot play " + what + " as Ogg Vorbis: file too large");

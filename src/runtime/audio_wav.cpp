@@ -133,8 +133,15 @@ std::string parse_wav(const std::string& bytes, WavFormat& out) {
             if (block_align != out.frame_bytes()) return "block size does not match the sample format";
             have_fmt = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
+            // 0xFFFFFFFF is what streaming writers leave when they never learnt the size: up to the end.
+            if (chunk == 0xFFFFFFFFu) {
+                out.data_size = avail;
+            } else if (chunk > avail) {
+                return "cut off (" + std::to_string(avail) + " of " + std::to_string(chunk) + " data bytes)";
+            } else {
+                out.data_size = chunk;
+            }
             out.data_offset = body;
-            out.data_size = chunk <= avail ? chunk : avail;  // a cut-off file plays what it holds
             have_data = true;
         }
         if (chunk > avail) break;

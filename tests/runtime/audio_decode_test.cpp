@@ -200,6 +200,7 @@ TEST_F(AudioDecodeTest, BrokenWavGivesNoStreamAndAWarningNamingTheFile) {
         {"no frames", patched(52, empty_data).substr(0, 56)},
         {"no format chunk", patched(24, "junk")},
         {"cut inside the header", good.substr(0, 30)},
+        {"cut inside the data", good.substr(0, good.size() - 6)},
         {"an Ogg file", read_fixture("tone_mono_44100.ogg")},
     };
     for (const Case& c : cases) {
@@ -210,14 +211,15 @@ TEST_F(AudioDecodeTest, BrokenWavGivesNoStreamAndAWarningNamingTheFile) {
     }
 }
 
-TEST_F(AudioDecodeTest, WavCutOffInItsDataPlaysWhatItHolds) {
+TEST_F(AudioDecodeTest, WavWithUnknownDataSizePlaysToTheEnd) {
     const std::vector<float> tone(200, 0.25f);  // 100 stereo frames of 4 bytes
-    std::string cut = build_wav({1, 2, 44100, 16}, tone);
-    cut.resize(cut.size() - 41);  // 10 frames and a quarter gone
-    auto stream = rt::load_wav(cut, "cut.wav");
+    std::string streamed = build_wav({1, 2, 44100, 16}, tone);
+    streamed.replace(52, 4, std::string("\xFF\xFF\xFF\xFF", 4));  // the "data" size a streaming writer leaves
+    streamed.resize(streamed.size() - 40);
+    auto stream = rt::load_wav(streamed, "streamed.wav");
     ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->length_frames(), 89);
-    EXPECT_EQ(decode_all(*stream).size(), 89u * 2);
+    EXPECT_EQ(stream->length_frames(), 90);
+    EXPECT_EQ(decode_all(*stream).size(), 90u * 2);
 }
 
 TEST_F(AudioDecodeTest, EncodedTonesDecodeToTheirPitchAndLength) {
@@ -280,9 +282,9 @@ TEST_F(AudioDecodeTest, LoadAudioResPicksTheDecoderByExtension) {
 }
 
 TEST_F(AudioDecodeTest, DamagedCompressedFilesNeverCrash) {
-    // Cut-off and bit-flipped versions of the real fixtures, plus garbage: each either loads and then
-    // decodes to the end without reading out of bounds (the sanitizer build checks), or gives null
-    // with a warning. Files whose damage reaches the headers must give null.
+    // Cut-off and bit-flipped versions of the real fixtures: each either loads and then decodes to the
+    // end without reading out of bounds (the sanitizer build checks), or gives null with a warning.
+    // A cut-off file, which its own framing gives away, must give null.
     std::mt19937 rng(1234);
     for (const char* file : {"tone_stereo_48000.ogg", "tone_stereo_48000.mp3", "tone_mono_44100.mp3"}) {
         const std::string good = read_fixture(file);
@@ -306,9 +308,11 @@ TEST_F(AudioDecodeTest, DamagedCompressedFilesNeverCrash) {
             std::vector<float> s = decode_all(*stream, 10 * 48000);
             for (float x : s) ASSERT_TRUE(std::isfinite(x));
         }
-        warnings.clear();
-        EXPECT_EQ(load(good.substr(0, 20)), nullptr);
-        EXPECT_EQ(warnings.size(), 1u);
+        for (size_t cut : {size_t(20), good.size() / 2, good.size() - 1}) {
+            warnings.clear();
+            EXPECT_EQ(load(good.substr(0, cut)), nullptr) << file << " cut to " << cut << " bytes";
+            EXPECT_EQ(warnings.size(), 1u);
+        }
     }
 }
 
