@@ -4,6 +4,7 @@
 // demo scene is shown instead, so the game always shows something.
 #include <memory>
 
+#include "core/sound/game_audio.h"
 #include "runtime/app.h"
 #include "runtime/demo_scene.h"
 #include "screens/screen_registry.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
 
     // After App::init: the services read the user directory, the resource tree and the view size.
     // The audio service plugs in through ServiceOptions::make_audio.
-    auto services = std::make_unique<tw::ServiceHost>();
+    tw::ServiceOptions options;
+    options.make_audio = tw::make_game_audio;
+    auto services = std::make_unique<tw::ServiceHost>(std::move(options));
     tw::Screens* screens = services->screens();
     screens->attach(&app.tree());
     tw::register_screens(*screens);
