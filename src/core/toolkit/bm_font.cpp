@@ -1,6 +1,7 @@
 // bm_font.cpp: metrics parsing (tolerant: every bad entry falls back to the defaults) and glyph drawing.
 #include "core/toolkit/bm_font.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -42,10 +43,14 @@ const nlohmann::json& metrics() {
     return c.metrics;
 }
 
+// A whole-number field; a wrong type or an absurd value (which could not even be held as an int) gives
+// the default.
 int int_field(const nlohmann::json& obj, const char* key, int fallback) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return fallback;
-    return it->get<int>();
+    double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 100000.0) return fallback;
+    return (int)std::lround(v);
 }
 
 }  // namespace
@@ -59,27 +64,34 @@ std::shared_ptr<BmFont> BmFont::get_font(const std::string& name) {
     font->_name = name;
     const nlohmann::json& all = metrics();
     auto entry = all.find(name);
+    if (entry != all.end() && !entry->is_object())
+        rt::warn("BmFont: metrics of " + name + " are not an object");
     if (entry != all.end() && entry->is_object()) {
         font->_size = int_field(*entry, "size", 50);
         font->_line_height = int_field(*entry, "line_height", 50);
         font->_base = int_field(*entry, "base", 40);
         auto glyphs = entry->find("glyphs");
+        int bad = 0;
         if (glyphs != entry->end() && glyphs->is_object()) {
             for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
                 const auto& v = it.value();
                 char* end = nullptr;
                 long code = std::strtol(it.key().c_str(), &end, 10);
-                if (end == it.key().c_str() || *end != '\0' || code < 0 || code > 0x10FFFF) continue;
-                if (!v.is_array() || v.size() != 7) continue;
+                bool ok = end != it.key().c_str() && *end == '\0' && code >= 0 && code <= 0x10FFFF &&
+                          v.is_array() && v.size() == 7;
                 Glyph g{};
-                bool ok = true;
-                for (size_t i = 0; i < 7; ++i) {
-                    if (!v[i].is_number()) { ok = false; break; }
-                    g[i] = v[i].get<float>();
+                for (size_t i = 0; ok && i < 7; ++i) {
+                    ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= 1e6;  // also rejects inf and NaN
+                    if (ok) g[i] = v[i].get<float>();
                 }
                 if (ok) font->_glyphs[(char32_t)code] = g;
+                else ++bad;
             }
+        } else if (glyphs != entry->end()) {
+            rt::warn("BmFont: glyphs of " + name + " are not an object");
         }
+        // One report per font rather than one per entry: a damaged file may hold thousands.
+        if (bad > 0) rt::warn("BmFont: " + name + ": " + std::to_string(bad) + " glyph entries skipped");
     }
     std::string atlas = "assets/fonts/" + name + ".png";
     if (rt::files::res_exists(atlas)) font->_atlas = rt::load_texture(atlas);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/toolkit/bm_font.h"
+#include "core/toolkit/rounding.h"
 #include "core/toolkit/ui_font.h"
 #include "runtime/canvas.h"
 #include "runtime/text.h"
@@ -53,8 +54,10 @@ bool BmLabel::is_fallback_line(const std::u32string& line) const {
 }
 
 int BmLabel::fallback_size() const {
-    long px = std::lround(font()->size() * UNIT * _text_scale);
-    return (int)std::max(8L, px);
+    // In doubles with the decimal 0.12: the float UNIT would turn some exact halves into x.4999.
+    double px = round_half_away(font()->size() * 0.12 * (double)_text_scale);
+    if (!(px >= 8.0)) return 8;  // also a NaN scale
+    return (int)std::min(px, 4096.0);
 }
 
 float BmLabel::line_width(const std::u32string& line) const {
@@ -63,6 +66,17 @@ float BmLabel::line_width(const std::u32string& line) const {
         return ui && ui->valid() ? ui->line_width(rt::u32_to_utf8(line), fallback_size()) : 0.0f;
     }
     return font()->line_width(line, char_spacing) * UNIT * _text_scale;
+}
+
+float BmLabel::line_left(const std::u32string& line) const {
+    int column = _anchor % 3;
+    if (column == 0) return 0.0f;
+    if (column == 2) return -line_width(line);
+    if (is_fallback_line(line)) return -line_width(line) / 2.0f;
+    // Bitmap lines start on a whole atlas pixel so glyphs stay crisp. Counted in atlas pixels: dividing
+    // the drawn width by k again lands just below whole numbers and would shift a line by a whole k.
+    float atlas_w = font()->line_width(line, char_spacing);
+    return std::floor(-atlas_w / 2.0f) * (UNIT * _text_scale);
 }
 
 rt::Vec2 BmLabel::measure() const {
@@ -81,18 +95,10 @@ void BmLabel::draw(rt::Canvas& canvas) {
     auto ls = lines();
     float block = h * (float)ls.size();
     float top = _anchor <= 2 ? 0.0f : (_anchor <= 5 ? -block / 2.0f : -block);
-    int column = _anchor % 3;
     for (size_t i = 0; i < ls.size(); ++i) {
         const auto& line = ls[i];
         bool fallback = is_fallback_line(line);
-        float w = line_width(line);
-        float x = 0.0f;
-        if (column == 1) {
-            // Bitmap lines start on a whole atlas pixel so glyphs stay crisp.
-            x = fallback ? -w / 2.0f : std::floor((-w / 2.0f) / k) * k;
-        } else if (column == 2) {
-            x = -w;
-        }
+        float x = line_left(line);
         float baseline = top + h * (float)i + f->base() * k;
         if (fallback) {
             auto ui = ui_font();

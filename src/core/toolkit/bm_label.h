@@ -52,6 +52,8 @@ public:
     int fallback_size() const;
     // Width of one line at the current scale.
     float line_width(const std::u32string& line) const;
+    // Where a line's left end is drawn relative to the origin, for the anchor's column.
+    float line_left(const std::u32string& line) const;
     std::shared_ptr<BmFont> font() const;
 
 protected:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/toolkit/bm_label.h"
+#include "core/toolkit/rounding.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/files.h"
@@ -26,9 +27,13 @@ const json* field(const json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
+// A finite number of at most 1e9 in size, else the fallback: larger values would break the float
+// transforms they go into (infinities, NaN after multiplying).
+bool usable_number(const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e9; }
+
 double num(const json& obj, const char* key, double fallback) {
     const json* v = field(obj, key);
-    return v && v->is_number() ? v->get<double>() : fallback;
+    return v && usable_number(*v) ? v->get<double>() : fallback;
 }
 
 bool flag(const json& obj, const char* key, bool fallback) {
@@ -47,7 +52,7 @@ bool numbers(const json& obj, const char* key, size_t n, float* out) {
     if (!v || !v->is_array() || v->size() < n) return false;
     float tmp[4];
     for (size_t i = 0; i < n; ++i) {
-        if (!(*v)[i].is_number()) return false;
+        if (!usable_number((*v)[i])) return false;
         tmp[i] = (*v)[i].get<float>();
     }
     std::copy(tmp, tmp + n, out);
@@ -57,6 +62,20 @@ bool numbers(const json& obj, const char* key, size_t n, float* out) {
 rt::Vec2 vec2(const json& obj, const char* key, rt::Vec2 fallback) {
     float v[2];
     return numbers(obj, key, 2, v) ? rt::Vec2(v[0], v[1]) : fallback;
+}
+
+// The text scale: "only the first number is used", so [s] and [s, s] both count.
+float first_number(const json& obj, const char* key, float fallback) {
+    const json* v = field(obj, key);
+    return v && v->is_array() && !v->empty() && usable_number((*v)[0]) ? (*v)[0].get<float>() : fallback;
+}
+
+// The anchor: a whole number 0 to 8, written 4 or 4.0; anything else is the default centre.
+int anchor(const json& obj) {
+    const json* a = field(obj, "anchor");
+    if (!a || !a->is_number()) return 4;
+    double v = a->get<double>();
+    return (v >= 0.0 && v <= 8.0 && v == std::floor(v)) ? (int)v : 4;
 }
 
 rt::Color color(const json& obj, const char* key) {
@@ -96,9 +115,8 @@ void add_sprite(TkNode* node, const json& sprite) {
 void add_label(TkNode* node, const json& t) {
     auto label = std::make_unique<BmLabel>("Label");
     label->set_font_name(text(t, "font", "game_font_50"));
-    label->set_text_scale(vec2(t, "scale", {1, 1}).x);
-    const json* a = field(t, "anchor");
-    label->set_anchor(a && a->is_number_integer() ? a->get<int>() : 4);
+    label->set_text_scale(first_number(t, "scale", 1.0f));
+    label->set_anchor(anchor(t));
     label->set_color(color(t, "color"));
     label->set_text(text(t, "text", ""));
     label->capture_authored_scale();
@@ -118,7 +136,8 @@ json TkLayout::load_nodes(const std::string& layout_name) {
 }
 
 int TkLayout::z_order(double z) {
-    double v = std::round(-z * 100.0);  // std::round takes halves away from zero
+    // Clamp before the cast: a huge z must not overflow the int.
+    double v = round_half_away(-z * 100.0);
     return (int)std::clamp(v, -4096.0, 4096.0);
 }
 
@@ -138,7 +157,8 @@ TkNode* TkLayout::build_node(rt::Node* parent, const json& desc) {
     auto owned = std::make_unique<TkNode>(unique_name(parent, name));
     owned->position = {(float)num(desc, "x", 0.0), (float)num(desc, "y", 0.0)};
     owned->scale = vec2(desc, "scale", {1, 1});
-    owned->z_index = z_order(num(desc, "z", 0.0));
+    const json* z = field(desc, "z");  // any number: the z rule clamps, so even 1e300 is a valid depth
+    owned->z_index = z_order(z && z->is_number() ? z->get<double>() : 0.0);
     owned->z_relative = false;
     TkNode* node = static_cast<TkNode*>(parent->add_child(std::move(owned)));
     node->capture_rest();  // also when the parent is not in a tree yet

@@ -1,10 +1,12 @@
 // Labels: line splitting, the per-line fallback decision, centring on whole atlas pixels, fitting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/toolkit/bm_font.h"
 #include "core/toolkit/bm_label.h"
+#include "runtime/log.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -54,6 +56,49 @@ TEST_F(BmLabelTest, MeasureAndFallbackSize) {
     EXPECT_EQ(l.fallback_size(), 60);
     l.set_text_scale(0.5f);
     EXPECT_EQ(l.fallback_size(), 8);  // never below 8 px
+}
+
+TEST_F(BmLabelTest, FallbackSizeRoundsWrittenHalvesUp) {
+    // size x 0.12 x scale lands exactly on a half in each case; floats put some just below it.
+    struct Case { const char* font; float scale; int px; } cases[] = {
+        {"small_font_18", 6.25f, 14},   // 13.5
+        {"small_font_18", 3.125f, 8},   // 6.75 rounds to 7, raised to the floor of 8
+        {"small_font_18", 10.0f, 22},   // 21.6
+        {"game_font_50", 2.25f, 14},    // 13.5
+        {"game_font_50", 4.25f, 26},    // 25.5
+    };
+    for (const auto& c : cases) {
+        BmLabel l;
+        l.set_font_name(c.font);
+        l.set_text_scale(c.scale);
+        EXPECT_EQ(l.fallback_size(), c.px) << c.font << " at " << c.scale;
+    }
+}
+
+TEST_F(BmLabelTest, CentredBitmapLinesStartOnWholeAtlasPixels) {
+    // Widths in atlas pixels: 20 per glyph, plus the character spacing after each one.
+    struct Case { const char* text; float spacing; int atlas_width; } cases[] = {
+        {"A", 0.0f, 20}, {"AB", 0.0f, 40}, {"ABC", 1.0f, 63}, {"ABCDE", 1.0f, 105}, {"W", 3.0f, 23}};
+    for (const auto& c : cases) {
+        for (int tenths = 1; tenths <= 120; ++tenths) {
+            BmLabel l;
+            l.set_text(c.text);
+            l.char_spacing = c.spacing;
+            l.set_text_scale(tenths / 10.0f);
+            float k = BmLabel::UNIT * l.text_scale();
+            float x = l.line_left(l.lines()[0]);
+            // Exact centring for even widths; half an atlas pixel further left for odd ones.
+            float expected = -(c.atlas_width / 2.0f) * k - (c.atlas_width % 2 ? k / 2.0f : 0.0f);
+            ASSERT_NEAR(x, expected, 1e-4f) << c.text << " at scale " << tenths / 10.0f;
+        }
+    }
+    BmLabel l;
+    l.set_text("ABC");
+    l.set_text_scale(10.0f);
+    for (auto [anchor, x] : {std::pair{0, 0.0f}, {3, 0.0f}, {2, -72.0f}, {8, -72.0f}, {4, -36.0f}}) {
+        l.set_anchor(anchor);
+        EXPECT_FLOAT_EQ(l.line_left(l.lines()[0]), x) << "anchor " << anchor;
+    }
 }
 
 TEST_F(BmLabelTest, FittingShrinksIntoTheInsetBox) {
@@ -119,6 +164,40 @@ TEST(BmFontMetrics, BadMetricsGiveDefaults) {
         EXPECT_FALSE(f->has_glyph('B'));
         EXPECT_FLOAT_EQ(f->line_width(U"AB"), 0.0f);
     }
+    tw::BmFont::reset_cache();
+    rt::files::set_res_root(old);
+}
+
+TEST(BmFontMetrics, DamagedEntriesAreReported) {
+    twtest::TempDir dir;
+    std::string old = rt::files::res_root();
+    std::vector<std::string> reports;
+    rt::set_log_sink([&](bool, const std::string& m) { reports.push_back(m); });
+    struct Case { const char* metrics; const char* report; int glyphs; } cases[] = {
+        {"[1, 2, 3]", "BmFont: assets/fonts/metrics.json is not an object", 0},
+        {R"({"game_font_50": [50, 50, 40]})", "BmFont: metrics of game_font_50 are not an object", 0},
+        {R"({"game_font_50": {"glyphs": [[0,0,1,1,0,0,9]]}})", "BmFont: glyphs of game_font_50 are not an object", 0},
+        {R"({"game_font_50": {"size": 1e300, "base": "deep", "glyphs": {"65": [0,0,1,1,0,0,9], "66": [1, 2, 3],
+            "67": [0,0,1,1,0,0,"x"], "68": [0,0,1,1,0,0,9,9], "69": [0,0,1,1,0,0,1e300], "x": [0,0,1,1,0,0,9],
+            "70": {"x": 0}}}})", "BmFont: game_font_50: 6 glyph entries skipped", 1},
+    };
+    for (const auto& c : cases) {
+        reports.clear();
+        dir.write("assets/fonts/metrics.json", c.metrics);
+        rt::files::set_res_root(dir.path());
+        tw::BmFont::reset_cache();
+        auto f = tw::BmFont::get_font("game_font_50");
+        EXPECT_NE(std::find(reports.begin(), reports.end(), c.report), reports.end()) << c.metrics;
+        EXPECT_EQ(f->size(), 50);
+        EXPECT_EQ(f->base(), 40);
+        EXPECT_EQ(f->has_glyph('A'), c.glyphs == 1);
+        for (char32_t code : {U'B', U'C', U'D', U'E', U'F'}) EXPECT_FALSE(f->has_glyph(code));
+        // A label in the damaged font still measures and draws without failing.
+        BmLabel l;
+        l.set_text("ABC\nDEF");
+        EXPECT_GE(l.measure().x, 0.0f);
+    }
+    rt::set_log_sink(nullptr);
     tw::BmFont::reset_cache();
     rt::files::set_res_root(old);
 }

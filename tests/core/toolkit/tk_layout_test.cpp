@@ -39,7 +39,9 @@ struct TkLayoutTest : ::testing::Test {
 
 TEST_F(TkLayoutTest, ZRule) {
     struct Case { double z; int order; } cases[] = {
-        {-5.2, 520}, {-1.0, 100}, {0.0, 0}, {50.0, -4096}, {-99.0, 4096}, {0.005, -1}, {-0.005, 1}};
+        {-5.2, 520}, {-1.0, 100}, {0.0, 0}, {50.0, -4096}, {-99.0, 4096}, {0.005, -1}, {-0.005, 1},
+        // Written halves whose doubles lie just below the half (1.005 * 100 = 100.4999...) still go away from zero.
+        {-1.005, 101}, {1.005, -101}, {0.285, -29}, {-2.675, 268}, {-0.004, 0}, {1e300, -4096}, {-1e300, 4096}};
     for (const auto& c : cases) EXPECT_EQ(TkLayout::z_order(c.z), c.order) << c.z;
 }
 
@@ -106,6 +108,33 @@ TEST_F(TkLayoutTest, WrongFieldTypesFallBackToDefaults) {
     EXPECT_EQ(n->label->anchor(), 4);
     EXPECT_EQ(n->label->text(), "");
     EXPECT_EQ(n->child_count(), 2);
+}
+
+TEST_F(TkLayoutTest, TextScaleAndAnchorForms) {
+    struct Case { const char* text; float scale; int anchor; } cases[] = {
+        {R"({"scale": [3.5, 3.5], "anchor": 2})", 3.5f, 2},
+        {R"({"scale": [3.5], "anchor": 2.0})", 3.5f, 2},      // only the first number is used; 2.0 is whole
+        {R"({"scale": 3.5, "anchor": 9})", 1.0f, 4},          // not an array; anchor out of range
+        {R"({"scale": ["x", 2], "anchor": 2.5})", 1.0f, 4},   // first entry not a number; anchor not whole
+        {R"({"scale": [], "anchor": -1})", 1.0f, 4},
+    };
+    for (const auto& c : cases) {
+        TkNode* n = build(json{{"text", json::parse(c.text)}});
+        ASSERT_NE(n->label, nullptr);
+        EXPECT_FLOAT_EQ(n->label->text_scale(), c.scale) << c.text;
+        EXPECT_FLOAT_EQ(n->label->authored_scale, c.scale) << c.text;
+        EXPECT_EQ(n->label->anchor(), c.anchor) << c.text;
+    }
+}
+
+TEST_F(TkLayoutTest, HugeNumbersFallBackToDefaults) {
+    TkNode* n = build(json::parse(R"({"x": 1e300, "y": -1e300, "scale": [1e300, 2],
+        "sprite": {"texture": "pics/box.png", "scale": [1e39, 1], "trim": [0, 0, 1e300, 40]}})"));
+    EXPECT_EQ(n->position, rt::Vec2(0, 0));
+    EXPECT_EQ(n->scale, rt::Vec2(1, 1));
+    ASSERT_NE(n->spr, nullptr);
+    EXPECT_EQ(n->spr->scale, rt::Vec2(1, 1));
+    EXPECT_TRUE(n->sprite_box.empty());  // the trim was dropped whole
 }
 
 TEST_F(TkLayoutTest, UnreadableLayoutReportsAndGivesEmptyArray) {

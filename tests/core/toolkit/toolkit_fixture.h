@@ -26,7 +26,9 @@ struct ToolkitRes {
         glyphs["32"] = {0, 0, 0, 0, 0, 0, 20};
         nlohmann::json metrics = {
             {"game_font_50", {{"size", 50}, {"line_height", 50}, {"base", 40}, {"glyphs", glyphs}}},
-            {"game_font_bold_50", {{"size", 50}, {"line_height", 50}, {"base", 40}, {"glyphs", glyphs}}}};
+            {"game_font_bold_50", {{"size", 50}, {"line_height", 50}, {"base", 40}, {"glyphs", glyphs}}},
+            // A small nominal size whose fallback sizes land on exact halves that floats get wrong.
+            {"small_font_18", {{"size", 18}, {"line_height", 20}, {"base", 16}, {"glyphs", glyphs}}}};
         dir.write("assets/fonts/metrics.json", metrics.dump());
         rt::Image pic(100, 40, rt::Color::white());
         dir.write("assets/pics/box.png", rt::encode_png(pic));
