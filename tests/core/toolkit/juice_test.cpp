@@ -69,6 +69,22 @@ TEST_F(JuiceTest, BounceStepsReachTheirPeaks) {
     EXPECT_NEAR(node->scale.x, 1.4f, 0.05f);
 }
 
+TEST_F(JuiceTest, DelayedBounceStandsAtBaseAndAnotherEffectCancelsIt) {
+    Juice::rebase(node, {1.0f, 1.0f});
+    node->scale = {2.0f, 2.0f};
+    Juice::bounce_pop(node, 0.3f);
+    EXPECT_FLOAT_EQ(node->scale.x, 1.0f);  // set at once, before the wait
+    run(0.25f);
+    EXPECT_FLOAT_EQ(node->scale.x, 1.0f);
+    Juice::shake(node);  // during the wait: the pending bounce never starts
+    float peak = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        run(1.0f / 60.0f);
+        peak = std::max(peak, node->scale.x);
+    }
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+}
+
 TEST_F(JuiceTest, ShakeReturnsToTheFirstHome) {
     node->position = {10.0f, 20.0f};
     Juice::shake(node);
