@@ -10,8 +10,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin python3 python3-fonttools vorbis-tools lame
   fonts-noto-core fonts-noto-cjk
-  nodejs npm xvfb xauth
+  xvfb xauth
 )
+# npm fetches the Nunito font. A machine may already have Node.js from elsewhere (whose nodejs package
+# ships npm and conflicts with Debian's npm), so Debian's are asked for only when npm is missing.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

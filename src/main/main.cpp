@@ -13,7 +13,11 @@
 
 int main(int argc, char** argv) {
     rt::App app;
-    if (!app.init(rt::parse_app_args(argc, argv))) return 1;
+    rt::AppConfig config = rt::parse_app_args(argc, argv);
+    // Layouts are made for 1024 x 768; larger windows scale up and wider ones show more at the sides.
+    config.design_width = 1024;
+    config.design_height = 768;
+    if (!app.init(config)) return 1;
 
     // After App::init: the services read the user directory, the resource tree and the view size.
     // The audio service plugs in through ServiceOptions::make_audio.

@@ -137,8 +137,7 @@ bool App::init(const AppConfig& config) {
     _config = config;
     _config.width = std::clamp(_config.width, 1, 16384);
     _config.height = std::clamp(_config.height, 1, 16384);
-    if (sys::quit_requested())
-        warn("a quit was requested before this App started; it will end after its first frame");
+    sys::reset_quit();  // a quit asked of an earlier App in this process does not end this one
 
     SDL_SetMainReady();
     // Touch and mouse each arrive once: no synthetic copies either way.
@@ -191,7 +190,7 @@ bool App::init(const AppConfig& config) {
 
     sys::set_headless(_config.headless);
     sys::set_args(_config.args);
-    sys::set_view_size({(float)_config.width, (float)_config.height});
+    update_view();
 
     Mixer::get().open(_config.headless || !_config.audio);
     _platform->mixer_open = true;
@@ -214,7 +213,12 @@ void App::poll_events() {
             resize(ev.window.data1, ev.window.data2);
             view = {(float)_config.width, (float)_config.height};
         } else {
+            size_t first = _pending.size();
             translate_sdl_event(ev, _platform->pointer, view, _pending);
+            for (size_t i = first; i < _pending.size(); ++i) {
+                _pending[i].position *= _input_scale;
+                if (_pending[i].type != InputType::Wheel) _pending[i].delta *= _input_scale;  // wheel: steps
+            }
         }
     }
 }
@@ -345,7 +349,23 @@ void App::resize(int width, int height) {
     }
     _config.width = width;
     _config.height = height;
-    sys::set_view_size({(float)width, (float)height});
+    update_view();
+}
+
+void App::update_view() {
+    int pw = _config.width, ph = _config.height;
+    if (_renderer && !_config.headless) SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+    float scale = 1.0f;
+    if (_config.design_width > 0 && _config.design_height > 0)
+        scale = std::min((float)pw / _config.design_width, (float)ph / _config.design_height);
+    if (!(scale > 0.0f)) scale = 1.0f;
+    _view_scale = scale;
+    // Mouse positions come in window coordinates, which differ from output pixels on high-density screens.
+    _input_scale = ((float)pw / (float)std::max(_config.width, 1)) / scale;
+    _tree->view_transform = Transform2D::make({0, 0}, 0.0f, {scale, scale});
+    sys::set_view_size({(float)pw / scale, (float)ph / scale});
 }
 
 }  // namespace rt

@@ -20,7 +20,11 @@ class Canvas;
 
 struct AppConfig {
     bool headless = false;
-    int width = 1024, height = 768;
+    int width = 1024, height = 768;  // window or offscreen size in pixels
+    // The view is at least this many units in both directions: a larger (or smaller) window scales the
+    // drawing so the height or width fits and the other side grows, as a landscape game wants on 16:9.
+    // 0 (the default) turns the scaling off: view units are pixels. The game sets 1024 x 768.
+    int design_width = 0, design_height = 0;
     int frames = -1;          // quit after this many frames (-1: run until quit)
     std::string capture;      // write the last frame as PNG here on exit
     std::string res_dir;      // resource tree (default: "res" next to the executable)
@@ -58,6 +62,8 @@ public:
     std::function<void()> on_shutdown;
     // Changes the view size (headless: a new offscreen target) and notifies resize listeners.
     void resize(int width, int height);
+    // Output pixels per view unit.
+    float view_scale() const { return _view_scale; }
 
     // Colour the frame is cleared to before the tree draws.
     Color clear_color = Color::hex(0x1b1f2a);
@@ -80,6 +86,9 @@ private:
     struct Platform;
     std::unique_ptr<Platform> _platform;
     SDL_Renderer* _renderer = nullptr;
+    float _view_scale = 1.0f;
+    float _input_scale = 1.0f;  // window coordinates to view units
+    void update_view();
     std::vector<InputEvent> _pending;
 };
 

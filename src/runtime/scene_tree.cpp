@@ -165,7 +165,7 @@ void SceneTree::collect_subtree(Node* node, const Transform2D& parent_xf, Color 
 
 void SceneTree::collect_draw_order(std::vector<DrawItem>& out) {
     out.clear();
-    collect_subtree(_root.get(), Transform2D{}, Color::white(), 0, out);
+    collect_subtree(_root.get(), view_transform, Color::white(), 0, out);
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; });
 }
 

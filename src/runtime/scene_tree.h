@@ -23,6 +23,10 @@ public:
 
     Node* root() const { return _root.get(); }
 
+    // Maps view coordinates to output pixels when drawing (the App's scale for large windows). Nodes and
+    // input stay in view coordinates, so layouts and hit tests never see it.
+    Transform2D view_transform;
+
     // Routes one event to input-enabled nodes, top-most (last drawn) first, until consumed.
     void route_input(InputEvent& event);
     // Runs process, tweens, deferred calls and deletions for one frame of dt seconds.

@@ -79,6 +79,38 @@ TEST(AppHeadless, HarnessDrawsFramesAndSetsTheRuntimeUp) {
     EXPECT_EQ(pixel(img, 5, 5), Color(0, 0, 0, 1));
 }
 
+TEST(AppHeadless, DesignSizeScalesTheViewToFitAndWidensIt) {
+    struct Case { int w, h; Vec2 view; float scale; } cases[] = {
+        {2048, 1536, {1024, 768}, 2.0f}, {1920, 1080, {1920.0f / 1.40625f, 768}, 1.40625f},
+        {512, 384, {1024, 768}, 0.5f}, {1280, 1024, {1024, 1024 / 1.25f}, 1.25f}};
+    for (const auto& c : cases) {
+        twtest::HarnessOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        o.design_width = 1024;
+        o.design_height = 768;
+        twtest::Harness h(o);
+        ASSERT_TRUE(h.ok());
+        EXPECT_NEAR(sys::view_size().x, c.view.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(sys::view_size().y, c.view.y, 0.01f) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(h.app().view_scale(), c.scale);
+    }
+    // Drawing is scaled to the output; a square at view (10, 10) size 20 covers pixels 20..60 at scale 2.
+    twtest::HarnessOptions o;
+    o.width = 2048;
+    o.height = 1536;
+    o.design_width = 1024;
+    o.design_height = 768;
+    twtest::Harness h(o);
+    h.app().clear_color = Color::black();
+    add_square(h.root(), {10, 10}, 20, Color(1, 0, 0, 1));
+    h.step();
+    Image img = h.capture();
+    ASSERT_EQ(img.width, 2048);
+    EXPECT_EQ(pixel(img, 50, 50), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(img, 70, 70), Color(0, 0, 0, 1));
+}
+
 TEST(AppHeadless, InjectedAndQueuedSdlInputReachNodes) {
     twtest::Harness h(320, 200);
     std::vector<InputType> seen;

@@ -17,6 +17,8 @@ Harness::Harness(HarnessOptions options) {
     config.user_dir = _user.path();
     config.audio = false;
     config.args = options.args;
+    config.design_width = options.design_width;
+    config.design_height = options.design_height;
     _app = std::make_unique<rt::App>();
     _ok = _app->init(config);
     if (!_ok) rt::error("test harness: the headless App did not start");

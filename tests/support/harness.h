@@ -18,6 +18,7 @@ struct HarnessOptions {
     int width = 1024, height = 768;
     std::string res_dir;                // empty: twtest::res_dir()
     std::vector<std::string> args;      // extra program arguments (rt::sys::args)
+    int design_width = 0, design_height = 0;  // the game's view scaling (1024 x 768); 0: view = pixels
 };
 
 class Harness {
