@@ -4,7 +4,8 @@
 # 16:9) and the settings panel at the positions and scales the game uses.
 #   pipeline/art/contact_sheet.sh [RES_DIR] [OUT_DIR]   (defaults: build/res, /tmp/tw_contact)
 # Writes OUT_DIR/sheet_grey.png, sheet_light.png, sheet_tinted.png, mock_start_4x3.png,
-# mock_start_16x9.png and mock_settings.png.
+# mock_start_16x9.png, mock_start_4x3_de.png (long captions) and mock_settings.png. The start screen's
+# menu is read from its layout file, so pictograms and caption offsets are shown where the game puts them.
 set -euo pipefail
 
 res="${1:-build/res}"
@@ -65,7 +66,7 @@ sheet '#f4f1ea' "$out/sheet_tinted.png" "${tinted[@]}"
 # --- mock-ups -------------------------------------------------------------------------------------------
 # place <canvas> <picture> <sx> <sy> <cx> <cy>: draws the picture scaled by (sx, sy) centred on (cx, cy).
 place() {
-  local canvas="$1" pic="$2" sx="$3" sy="$4" cx="$5" cy="$6"
+  local canvas="$1" pic="$2" sx="$3" sy="$4" cx="$5" cy="$6" w h nw nh x y
   [ -f "$pic" ] || return 0
   read -r w h < <("$identify" -format '%w %h\n' "$pic")
   read -r nw nh x y < <(awk -v w="$w" -v h="$h" -v sx="$sx" -v sy="$sy" -v cx="$cx" -v cy="$cy" \
@@ -78,29 +79,90 @@ text() {
     -annotate "+$(awk -v c="$4" 'BEGIN{printf "%+d", c - 512}')$(awk -v c="$5" 'BEGIN{printf "%+d", c - 384}')" "$6" "$1"
 }
 
+# The menu as the start screen builds it: the pills, pictograms and captions of the layout file, plus the
+# settings pill the screen adds in code (its description below mirrors the one the screen builds).
+layout="${SHEET_LAYOUT:-$res/assets/layout/start_scene.json}"
+SETTINGS_NODE='{"name": "ButtonSettings", "x": 0.0, "y": 218.0,
+  "sprite": {"texture": "DataResource/Content/Button_MainMenu_4.png", "scale": [0.62, 0.62],
+             "trim": [0.5, 0.0, 614.0, 187.0]},
+  "button": {"message": "ButtonSettings"},
+  "children": [
+    {"name": "Icon", "x": -130.0, "y": -5.0, "z": -0.8,
+     "sprite": {"texture": "DataResource/Content/Icon_Settings.png", "scale": [0.62, 0.62],
+                "trim": [0.0, 0.0, 160.0, 160.0]}},
+    {"name": "TextMesh", "x": 49.0, "y": 0.0, "z": -1.0,
+     "text": {"text": "ButtonSettings", "font": "game_font_50", "scale": [9.0, 9.0], "anchor": 4}}]}'
+# Text key of each menu caption (the screen sets them by key; the layout holds placeholders).
+declare -A CAPTION_KEY=([ButtonStart]=MainScene_Menu1 [ButtonMath]=MainScene_Menu2
+                        [ButtonMathThree]=MainScene_Menu3 [ButtonQuit]=labelQuit [ButtonSettings]=labelSettings)
+caption_font="${SHEET_CAPTION_FONT:-$res/assets/fonts/Nunito-SemiBold.ttf}"
+[ -f "$caption_font" ] || caption_font="$font"
+
+# menu_rows: one line per menu pill: name, pill picture, pill scale, x, y, icon picture (or -), icon
+# scale, icon x, icon y, caption x, caption y, caption scale.
+menu_rows() {
+  jq -r --argjson extra "$SETTINGS_NODE" '
+    (map(select(.button.message // "" | test("^Button(Start|Math|MathThree|Quit)$"))) + [$extra])[]
+    | . as $n
+    | ([.children[]? | select(.name == "Icon")][0] // {x: 0, y: 0, sprite: {texture: "-", scale: [1, 1]}}) as $i
+    | ([.children[]? | select(.name == "TextMesh")][0] // {x: 0, y: 0, text: {scale: [1]}}) as $t
+    | [$n.name, $n.sprite.texture, $n.sprite.scale[0], ($n.x // 0), ($n.y // 0),
+       $i.sprite.texture, $i.sprite.scale[0], ($i.x // 0), ($i.y // 0),
+       ($t.x // 0), ($t.y // 0), $t.text.scale[0]] | @tsv' "$layout"
+}
+
+# caption_text <name> <lang>: the caption a menu pill shows in that language.
+caption_text() {
+  local key="${CAPTION_KEY[$1]:-}" f
+  for f in "$res/assets/locale/$2.json" "$res/assets/locale/extra_$2.json"; do
+    [ -f "$f" ] && [ -n "$key" ] && jq -er --arg k "$key" '.[$k] // empty' "$f" && return 0
+  done
+  echo "$1"
+}
+
+# fitted_size <caption> <text scale> <pill scale> <caption x> <caption y>: the pixel size the game gives
+# a centred caption: its designed size, shrunk (to no less than 35 %) to fit the pill's trim box minus the
+# inset, symmetrically around the caption's origin (the bitmap font is 50 px, drawn at 0.12 x scale).
+fitted_size() {
+  local px w
+  px=$(awk -v s="$2" 'BEGIN { printf "%.2f", 50 * 0.12 * s }')
+  w=$("$im" -font "$caption_font" -pointsize "$px" label:"$1" -format '%w' info:)
+  awk -v px="$px" -v w="$w" -v s="$3" -v ox="$4" -v oy="$5" 'BEGIN {
+    bw = 614 * s; bh = 187 * s; bx = 0.5 * s
+    inset = 0.12 * (bw < bh ? bw : bh); if (inset < 6) inset = 6; if (inset > 14) inset = 14
+    l = ox - (bx - bw / 2 + inset); r = (bx + bw / 2 - inset) - ox
+    t = oy - (-bh / 2 + inset); b = (bh / 2 - inset) - oy
+    rw = 2 * (l < r ? l : r); rh = 2 * (t < b ? t : b); h = px * 69 / 50
+    k = 1; if (w > rw) k = rw / w; if (h * k > rh) k = rh / h; if (k < 0.35) k = 0.35
+    printf "%.1f\n", px * k }'
+}
+
 # The start screen at a given view width (height 768); backgrounds stretch sideways by aspect / 1.3.
 mock_start() {
-  local vw="$1" dst="$2" cx
+  local vw="$1" dst="$2" lang="${3:-en}" cx
   cx=$((vw / 2))
   local stretch; stretch=$(awk -v w="$vw" 'BEGIN { print (w / 768) / 1.3 }')
   "$im" -size "${vw}x768" xc:'#808080' "$dst"
   for bg in "$content"/Background_*.png; do place "$dst" "$bg" "$stretch" 1 "$cx" 384; break; done
   place "$dst" "$content/Logo_Tintwise.png" 0.42 0.42 "$cx" $((384 - 292))
-  # menu pills where the start screen puts them: picture, scale, x, y from the view centre
-  local entry pic s x y
-  for entry in "5 0.66 0 -136" "2 0.54 0 -12" "3 0.54 0 110" "4 0.62 0 218" "1 0.3 404 290"; do
-    read -r pic s x y <<< "$entry"
-    place "$dst" "$content/Button_MainMenu_$pic.png" "$s" "$s" $((cx + x)) $((384 + y))
-  done
-  # captions at the same places (the game draws them with its bitmap font)
-  local cap=("Paint" "Math" "1 2 3" "Settings") i=0
-  for y in -136 -12 110 218; do
-    "$im" "$dst" -font "$font" -fill white -stroke '#00000040' -pointsize 40 -gravity center \
-      -annotate "+$(( 0 ))+$(( y - 4 ))" "${cap[$i]}" "$dst"; i=$((i + 1))
-  done
+  local name pill ps x y icon is ix iy tx ty ts cap size
+  while IFS=$'\t' read -r name pill ps x y icon is ix iy tx ty ts; do
+    place "$dst" "$res/assets/$pill" "$ps" "$ps" "$(awk -v a="$cx" -v b="$x" 'BEGIN{print int(a + b)}')" \
+      "$(awk -v b="$y" 'BEGIN{print int(384 + b)}')"
+    [ "$icon" = "-" ] || place "$dst" "$res/assets/$icon" "$is" "$is" \
+      "$(awk -v a="$cx" -v b="$x" -v c="$ix" 'BEGIN{printf "%d", a + b + c + (a + b + c < 0 ? -0.5 : 0.5)}')" \
+      "$(awk -v b="$y" -v c="$iy" 'BEGIN{printf "%d", 384 + b + c + 0.5}')"
+    cap="$(caption_text "$name" "$lang")"
+    size="$(fitted_size "$cap" "$ts" "$ps" "$tx" "$ty")"
+    "$im" "$dst" -font "$caption_font" -fill white -pointsize "$size" -gravity center -annotate \
+      "$(awk -v a="$cx" -v b="$x" -v c="$tx" -v w="$vw" 'BEGIN{printf "%+d", a + b + c - w / 2}')$(awk -v b="$y" -v c="$ty" 'BEGIN{printf "%+d", b + c - 4}')" \
+      "$cap" "$dst"
+  done < <(menu_rows)
 }
 mock_start 1024 "$out/mock_start_4x3.png"
 mock_start 1365 "$out/mock_start_16x9.png"
+# a language with long captions, to see the fitted captions beside the pictograms
+mock_start 1024 "$out/mock_start_4x3_${SHEET_LONG_LANG:-de}.png" "${SHEET_LONG_LANG:-de}"
 
 # The settings panel over the 4:3 start screen, with the about-free layout of the panel.
 m="$out/mock_settings.png"
