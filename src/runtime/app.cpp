@@ -244,7 +244,7 @@ void App::step(float dt) {
         mixer.dispatch_events();
     }
 
-    draw_frame(true);
+    if (_config.draw_frames || !_config.headless) draw_frame(true);
     _platform->frames++;
 }
 
@@ -305,7 +305,7 @@ Image App::capture_frame() {
     if (!_renderer) return {};
     // A window's back buffer is undefined after present, so draw the frame again and read it before
     // the next present; the headless surface still holds the last frame.
-    if (!_config.headless) draw_frame(false);
+    if (!_config.headless || !_config.draw_frames) draw_frame(false);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         warn(std::string("frame capture: no output size (") + SDL_GetError() + ")");

@@ -30,6 +30,9 @@ struct AppConfig {
     std::string res_dir;      // resource tree (default: "res" next to the executable)
     std::string user_dir;     // user data directory (default: SDL's pref path)
     bool audio = true;        // false: null sink even with a window
+    // Headless only: false skips drawing in step() and draws when a frame is captured. Tests that
+    // drive screens for many frames and look at a few captures run several times faster so.
+    bool draw_frames = true;
     std::vector<std::string> args;
 };
 

@@ -19,6 +19,7 @@ Harness::Harness(HarnessOptions options) {
     config.args = options.args;
     config.design_width = options.design_width;
     config.design_height = options.design_height;
+    config.draw_frames = options.draw_frames;
     _app = std::make_unique<rt::App>();
     _ok = _app->init(config);
     if (!_ok) rt::error("test harness: the headless App did not start");

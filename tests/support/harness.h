@@ -19,6 +19,7 @@ struct HarnessOptions {
     std::string res_dir;                // empty: twtest::res_dir()
     std::vector<std::string> args;      // extra program arguments (rt::sys::args)
     int design_width = 0, design_height = 0;  // the game's view scaling (1024 x 768); 0: view = pixels
+    bool draw_frames = true;            // false: draw only for captures (much faster)
 };
 
 class Harness {

@@ -13,10 +13,7 @@
 #include "runtime/system.h"
 #include "runtime/tween.h"
 #include "services/services.h"
-#if __has_include("services/audio/audio.h")
 #include "services/audio/audio.h"
-#define TW_HAVE_AUDIO 1
-#endif
 
 namespace tw {
 
@@ -192,9 +189,7 @@ void TkScreen::dispatch(const std::string& message) {
         if (GameLog* log = svc::log()) log->warning("Scene", "no handler for " + message, {{"screen", layout_name}});
         return;
     }
-#ifdef TW_HAVE_AUDIO
     if (Audio* audio = svc::audio()) audio->play_button(message);
-#endif
     Handler h = it->second;  // a copy: the handler may replace handlers or discard the screen
     if (arg.empty()) {
         if (h.plain) h.plain();

@@ -1,0 +1,70 @@
+// The start screen in every language: every button caption fits its button, and (with
+// TW_CAPTURE_DIR set) captures of each overlay in several scripts and sizes for a person to look at.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/toolkit/bm_label.h"
+#include "screen_fixture.h"
+#include "services/languages.h"
+
+namespace {
+
+using twtest::GameHarness;
+
+// Every layout node under `root` that has a button, a caption and a box to fit it in.
+void for_each_captioned_button(rt::Node* root, const std::function<void(tw::TkNode*, tw::BmLabel*)>& fn) {
+    for (const auto& c : root->children()) {
+        auto* n = dynamic_cast<tw::TkNode*>(c.get());
+        if (n && n->button) {
+            tw::BmLabel* l = n->find_label();
+            if (l && !l->text().empty() && n->sprite_box.w >= 8 && n->sprite_box.h >= 8) fn(n, l);
+        }
+        for_each_captioned_button(c.get(), fn);
+    }
+}
+
+TEST(StartSceneLook, EveryCaptionFitsItsButtonInEveryLanguage) {
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        GameHarness game(1024, 768, std::to_string(lang));
+        game.go("StartScene", 0.1f);
+        ASSERT_NE(game.screen(), nullptr);
+        int checked = 0;
+        for_each_captioned_button(game.screen()->world, [&](tw::TkNode* n, tw::BmLabel* l) {
+            ++checked;
+            rt::Vec2 size = l->measure();
+            // The caption's origin in the node's space; the box is the node's sprite box.
+            rt::Vec2 origin = l->position;
+            for (rt::Node* p = l->parent(); p && p != n; p = p->parent()) origin = p->local_transform().apply(origin);
+            EXPECT_LE(size.x, n->sprite_box.w + 0.5f) << tw::LANGS[(size_t)lang].code << " " << n->name() << ": "
+                                                      << l->text();
+            EXPECT_LE(size.y, n->sprite_box.h + 0.5f) << tw::LANGS[(size_t)lang].code << " " << n->name();
+            EXPECT_NEAR(origin.x, n->sprite_box.center().x, n->sprite_box.w / 2) << n->name();
+        });
+        EXPECT_GT(checked, 27);  // the menu, both panels and the 27 language buttons
+    }
+}
+
+TEST(StartSceneLook, CapturesOfEveryOverlay) {
+    if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
+    struct Lang { const char* code; int index; };
+    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
+    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
+    for (const auto& sz : sizes) {
+        for (const auto& lang : langs) {
+            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
+            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
+            game.go("StartScene");
+            game.capture("start_" + tag);
+            game.tap("ButtonSettings", 0.8f);
+            game.capture("settings_" + tag);
+            game.tap("SettingsLanguages", 0.8f);
+            game.capture("languages_" + tag);
+            game.tap("ButtonLanguagesClose");
+            game.tap("SettingsAbout", 0.8f);
+            game.capture("about_" + tag);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The start screen as a child uses it: entry poses, the three overlays and their Escape order, the
+// volume sliders' visibility, choosing a language and relabelling, the blockers, and quitting.
+#include <gtest/gtest.h>
+
+#include "core/sound/volume_slider.h"
+#include "core/toolkit/bm_label.h"
+#include "runtime/sprite.h"
+#include "runtime/system.h"
+#include "screen_fixture.h"
+#include "screens/start_scene.h"
+#include "services/audio/audio.h"
+
+namespace {
+
+using twtest::GameHarness;
+
+struct StartSceneTest : ::testing::Test {
+    GameHarness game;
+    void SetUp() override {
+        rt::sys::reset_quit();
+        game.go("StartScene");
+        ASSERT_NE(start(), nullptr);
+    }
+    tw::StartScene* start() const { return dynamic_cast<tw::StartScene*>(game.screen()); }
+    bool shown(const std::string& name) const {
+        tw::TkNode* n = game.node(name);
+        return n && n->is_visible_in_tree();
+    }
+    void escape() {
+        game.rt->key(rt::KeyCode::Escape);
+        game.step_seconds(0.4f);
+    }
+    std::string caption(const std::string& name) const {
+        tw::TkNode* n = game.node(name);
+        tw::BmLabel* l = n ? n->find_label() : nullptr;
+        return l ? l->text() : "";
+    }
+};
+
+TEST_F(StartSceneTest, EntryPlacesMenuAndHidesFooterAndOverlays) {
+    tw::TkNode* settings = game.node("ButtonSettings");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->button, nullptr);
+    EXPECT_EQ(settings->button->message, "ButtonSettings");
+    EXPECT_EQ(settings->position, rt::Vec2(0, 218));
+    struct Row { const char* name; float y; } rows[] = {
+        {"ButtonMath", -12}, {"ButtonMathThree", 110}, {"ButtonSettings", 218}, {"ButtonQuit", 290}};
+    for (const auto& r : rows) {
+        ASSERT_NE(game.node(r.name), nullptr) << r.name;
+        EXPECT_FLOAT_EQ(game.node(r.name)->rest_position.y, r.y) << r.name;
+    }
+    for (const char* hidden : {"ButtonLangRU", "ButtonLangEN", "ButtonAbout", "PanelAbout", "PanelSettings",
+                               "PanelLanguages"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    for (const char* visible : {"SpriteBackground", "LogoBig", "ButtonStart", "ButtonMath", "ButtonMathThree"})
+        EXPECT_TRUE(shown(visible)) << visible;
+    EXPECT_EQ(caption("ButtonStart"), game.host->loc()->t("MainScene_Menu1"));
+}
+
+TEST_F(StartSceneTest, PressingSettingsScalesItInPlace) {
+    tw::TkNode* settings = game.node("ButtonSettings");
+    game.rt->press(game.button_centre("ButtonSettings"));
+    game.step_seconds(0.1f);
+    EXPECT_NEAR(settings->scale.x, 1.1f, 0.02f);
+    EXPECT_LT(settings->position.distance_to({0, 218}), 2.0f);
+    game.rt->release(game.button_centre("ButtonSettings"));
+    game.step_seconds(0.5f);
+    EXPECT_TRUE(start()->settings_open());
+}
+
+TEST_F(StartSceneTest, OverlaysAndSlidersFollowTheStateTable) {
+    ASSERT_TRUE(game.tap("ButtonSettings"));
+    EXPECT_TRUE(shown("PanelSettings"));
+    for (const char* n : {"ButtonMusic", "ButtonSound", "SettingsLanguages", "SettingsAbout"})
+        EXPECT_TRUE(shown(n)) << n;
+    auto* music = dynamic_cast<tw::VolumeSlider*>(game.node("ButtonMusic"));
+    auto* sfx = dynamic_cast<tw::VolumeSlider*>(game.node("ButtonSound"));
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(music->channel, "music");
+    EXPECT_EQ(sfx->channel, "sfx");
+
+    ASSERT_TRUE(game.tap("SettingsLanguages"));
+    EXPECT_TRUE(start()->languages_open());
+    EXPECT_FALSE(shown("ButtonMusic"));
+    int lang_buttons = 0;
+    for (int i = 0; i < 30; ++i) lang_buttons += game.node("LangBtn" + std::to_string(i)) ? 1 : 0;
+    EXPECT_EQ(lang_buttons, 27);
+
+    ASSERT_TRUE(game.tap("ButtonLanguagesClose"));
+    EXPECT_FALSE(start()->languages_open());
+    EXPECT_TRUE(start()->settings_open());
+    EXPECT_TRUE(shown("ButtonMusic"));
+
+    ASSERT_TRUE(game.tap("SettingsAbout"));
+    EXPECT_TRUE(start()->about_open());
+    EXPECT_FALSE(shown("ButtonSound"));
+    escape();  // About -> Settings, sliders back
+    EXPECT_FALSE(start()->about_open());
+    EXPECT_TRUE(start()->settings_open());
+    EXPECT_TRUE(shown("ButtonSound"));
+    escape();  // Settings -> Menu
+    EXPECT_FALSE(start()->settings_open());
+    EXPECT_FALSE(rt::sys::quit_requested());
+    escape();  // Menu -> the game ends
+    EXPECT_TRUE(rt::sys::quit_requested());
+    rt::sys::reset_quit();
+}
+
+TEST_F(StartSceneTest, EscapeClosesLanguagesBeforeSettings) {
+    game.tap("ButtonSettings");
+    game.tap("SettingsLanguages");
+    escape();
+    EXPECT_FALSE(start()->languages_open());
+    EXPECT_TRUE(start()->settings_open());
+    EXPECT_TRUE(shown("ButtonMusic"));
+}
+
+TEST_F(StartSceneTest, ChoosingALanguageRelabelsUnderneathAndHighlights) {
+    game.tap("ButtonSettings");
+    game.tap("SettingsLanguages");
+    ASSERT_TRUE(game.tap("LangBtn3"));
+    EXPECT_EQ(game.host->data()->language_index, 3);
+    EXPECT_EQ(game.host->prefs()->get_int("LngI", -1), 3);
+    EXPECT_TRUE(start()->languages_open());  // the panel stays open
+    EXPECT_EQ(caption("ButtonStart"), game.host->loc()->t("MainScene_Menu1"));
+    EXPECT_NE(caption("ButtonStart"), "Paint by Numbers");
+    tw::TkNode* chosen = game.node("LangBtn3");
+    tw::TkNode* other = game.node("LangBtn4");
+    ASSERT_TRUE(chosen && chosen->spr && other && other->spr);
+    EXPECT_NE(chosen->spr->modulate, other->spr->modulate);
+    game.capture("start_languages_after_french");
+}
+
+TEST_F(StartSceneTest, LanguageMessageIgnoresArgumentsThatAreNotWholeNumbers) {
+    for (const char* arg : {"x", "", "3.5", "-", "99999999999999"}) start()->SetLanguage(arg);
+    EXPECT_EQ(game.host->data()->language_index, 0);
+    start()->SetLanguage("40");
+    EXPECT_EQ(game.host->data()->language_index, 26);
+}
+
+TEST_F(StartSceneTest, DimmerTakesPressesAimedBehindIt) {
+    game.tap("ButtonSettings");
+    // ButtonStart lies under the dimmer: pressing there must not leave the start screen.
+    rt::Vec2 behind = {512, 384 - 136};
+    game.rt->click(behind);
+    game.step_seconds(0.3f);
+    EXPECT_FALSE(game.host->screens()->switch_pending());
+    EXPECT_EQ(game.host->screens()->current_file(), "start_scene");
+    EXPECT_TRUE(start()->settings_open());
+}
+
+TEST_F(StartSceneTest, MusicAndSoundMessagesToggleTheirChannels) {
+    tw::Audio* audio = game.host->audio();
+    ASSERT_NE(audio, nullptr);
+    float before = audio->get_music_volume();
+    start()->ButtonMusic();
+    game.step_seconds(0.2f);
+    EXPECT_NE(audio->is_music_enabled(), before > tw::Audio::MUTE_EPS);
+    bool sfx_before = audio->is_sfx_enabled();
+    start()->ButtonSound();
+    game.step_seconds(0.2f);
+    EXPECT_NE(audio->is_sfx_enabled(), sfx_before);
+}
+
+TEST_F(StartSceneTest, MenuButtonsLeadToTheirScreens) {
+    // The activities' screens come later; the switch is asked for with the right name all the same.
+    game.tap("ButtonStart", 0.0f);
+    EXPECT_NE(game.host->log()->get_log_text().find("SelectDifficulty"), std::string::npos);
+}
+
+}  // namespace
