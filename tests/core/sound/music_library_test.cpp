@@ -218,3 +218,25 @@ TEST_F(MusicLibraryTest, WritingIntoAnUnwritableTreeReportsIt) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// The baked resource tree: the game's own music, grouped and chosen as the game will.
+TEST(MusicLibraryGameTree, HoldsAtLeastSixTracksAndChoosesNoWav) {
+    const std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(twtest::res_dir());
+    const auto& tracks = MusicLibrary::all_tracks(true);
+    EXPECT_GE(tracks.size(), 6u);
+    for (const auto& t : tracks) {
+        EXPECT_NE(t.path.substr(t.path.size() - 4), ".wav") << t.path;
+        EXPECT_TRUE(rt::files::res_exists(t.path)) << t.path;
+    }
+    // The catalog written by the bake step names the same tracks.
+    EXPECT_EQ(MusicLibrary::read_catalog(), tracks);
+    rt::files::set_res_root(old_root);
+    MusicLibrary::all_tracks(true);
+}
+
+}  // namespace
+}  // namespace tw
