@@ -1,17 +1,30 @@
 // ui_art_test.cpp: the baked interface pictures that layouts, panels and particle bursts name are in the
 // resource tree at the size their trims were measured on, the visible part of each button is where its
 // trim (and so its hit box) says, white captions stay readable on every button colour, and particle
-// textures are white with edges that fade out.
+// textures are white with edges that fade out. The menu pictograms stay inside their canvas, are closed by
+// the dark outline, and sit on their pills clear of every language's caption.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "core/toolkit/bm_font.h"
+#include "core/toolkit/bm_label.h"
+#include "core/toolkit/tk_layout.h"
+#include "core/toolkit/tk_node.h"
+#include "core/toolkit/ui_font.h"
+#include "runtime/files.h"
 #include "runtime/image.h"
+#include "runtime/scene_tree.h"
+#include "runtime/sprite.h"
+#include "runtime/texture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,6 +58,11 @@ const Picture PICTURES[] = {
     {"DataResource/Content/Logo_Tintwise.png", 860, 260, {0, 0, 860, 260}, false},
     {"DataResource/Content/Icon_Music.png", 96, 96, {0, 0, 96, 96}, false},
     {"DataResource/Content/Icon_Speaker.png", 96, 96, {0, 0, 96, 96}, false},
+    {"DataResource/Content/Icon_Paint.png", 160, 160, {0, 0, 160, 160}, false},
+    {"DataResource/Content/Icon_Math.png", 160, 160, {0, 0, 160, 160}, false},
+    {"DataResource/Content/Icon_Three.png", 160, 160, {0, 0, 160, 160}, false},
+    {"DataResource/Content/Icon_Settings.png", 160, 160, {0, 0, 160, 160}, false},
+    {"DataResource/Content/Icon_Quit.png", 160, 160, {0, 0, 160, 160}, false},
     {"fx/star.png", 96, 96, {0, 0, 96, 96}, false},
     {"fx/simpleFlash.png", 128, 128, {0, 0, 128, 128}, false},
     {"fx/basicRing.png", 128, 128, {0, 0, 128, 128}, false},
@@ -78,6 +96,13 @@ double luminance(double r, double g, double b) {
     auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
+
+// The pictograms on the left ends of the menu pills.
+const char* const PICTOGRAMS[] = {
+    "DataResource/Content/Icon_Paint.png", "DataResource/Content/Icon_Math.png",
+    "DataResource/Content/Icon_Three.png", "DataResource/Content/Icon_Settings.png",
+    "DataResource/Content/Icon_Quit.png",
+};
 
 }  // namespace
 
@@ -161,4 +186,118 @@ TEST(UiArt, ParticleTexturesAreWhiteWithSoftEdges) {
             }
         EXPECT_LE(border_alpha, 8);
     }
+}
+
+// A pictogram cut by its canvas edge shows a hard straight border on the pill; a shape without the dark
+// outline melts into a pill of its own colour (a green dab on the green pill).
+TEST(UiArt, PictogramsStayInsideTheirCanvasClosedByTheDarkOutline) {
+    const int MARGIN = 3;
+    for (const char* path : PICTOGRAMS) {
+        SCOPED_TRACE(path);
+        auto img = load(path);
+        ASSERT_TRUE(img.has_value());
+        Box b = opaque_box(*img);
+        EXPECT_GE(b.left, MARGIN);
+        EXPECT_GE(b.top, MARGIN);
+        EXPECT_LE(b.right, img->width - MARGIN);
+        EXPECT_LE(b.bottom, img->height - MARGIN);
+        int border_alpha = 0;
+        for (int i = 0; i < img->width; ++i)
+            for (int edge : {0, img->height - 1})
+                border_alpha = std::max({border_alpha, (int)img->pixel(i, edge)[3], (int)img->pixel(edge, i)[3]});
+        EXPECT_LE(border_alpha, 8);
+
+        // Silhouette pixels: opaque with a see-through neighbour (the soft shadow stays below half alpha).
+        auto solid = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < img->width && y < img->height && img->pixel(x, y)[3] >= 128;
+        };
+        int edge = 0, dark = 0;
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                if (!solid(x, y) || (solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1))) continue;
+                const uint8_t* px = img->pixel(x, y);
+                ++edge;
+                dark += luminance(px[0] / 255.0, px[1] / 255.0, px[2] / 255.0) < 0.08;
+            }
+        ASSERT_GT(edge, 0);
+        EXPECT_GE(dark, edge * 9 / 10) << dark << " of " << edge << " silhouette pixels are dark";
+    }
+}
+
+// On the start screen each menu pill carries its pictogram at its left end, in front of the pill and behind
+// the caption; the caption, fitted into the pill as the game fits it, never runs into the pictogram nor past
+// the pill's right end, in any of the shipped languages.
+TEST(UiArt, StartMenuPictogramsSitOnTheirPillsClearOfEveryCaption) {
+    struct Case { const char* button; const char* icon; const char* caption_key; };
+    const Case cases[] = {
+        {"ButtonStart", "DataResource/Content/Icon_Paint.png", "MainScene_Menu1"},
+        {"ButtonMath", "DataResource/Content/Icon_Math.png", "MainScene_Menu2"},
+        {"ButtonMathThree", "DataResource/Content/Icon_Three.png", "MainScene_Menu3"},
+        {"ButtonQuit", "DataResource/Content/Icon_Quit.png", "labelQuit"},
+    };
+    const float GAP = 2.0f;  // the least room between a caption and its pictogram
+
+    // The captions of every language, by key.
+    std::vector<std::pair<std::string, nlohmann::json>> locales;
+    for (const auto& entry : std::filesystem::directory_iterator(twtest::res_dir() + "/assets/locale")) {
+        std::string file = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || file.rfind("extra_", 0) == 0) continue;
+        std::ifstream in(entry.path());
+        auto texts = nlohmann::json::parse(in, nullptr, false);
+        if (texts.is_object()) locales.emplace_back(file, texts);
+    }
+    ASSERT_GE(locales.size(), 2u);
+
+    std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(twtest::res_dir());
+    tw::BmFont::reset_cache();
+    tw::UiFont::reset_cache();
+    rt::clear_texture_cache();
+    {
+        rt::SceneTree tree;
+        tw::TkLayout::build(tree.root(), tw::TkLayout::load_nodes("start_scene"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            auto* pill = dynamic_cast<tw::TkNode*>(tree.root()->find_child(c.button));
+            ASSERT_NE(pill, nullptr);
+            auto* icon = dynamic_cast<tw::TkNode*>(pill->find_child("Icon"));
+            ASSERT_NE(icon, nullptr) << "no pictogram on the pill";
+            ASSERT_NE(icon->spr, nullptr);
+            tw::BmLabel* caption = pill->find_label();
+            ASSERT_NE(caption, nullptr);
+            auto* caption_node = caption->parent();
+            EXPECT_GT(icon->z_index, pill->z_index);
+            EXPECT_LT(icon->z_index, caption_node->z_index);
+
+            // The pictogram's visible part in the pill's coordinates, inside the pill's box.
+            auto img = load(c.icon);
+            ASSERT_TRUE(img.has_value());
+            Box b = opaque_box(*img);
+            rt::Vec2 s = icon->spr->scale;
+            float icon_left = icon->position.x + (b.left - img->width / 2.0f) * s.x;
+            float icon_right = icon->position.x + (b.right - img->width / 2.0f) * s.x;
+            float icon_top = icon->position.y + (b.top - img->height / 2.0f) * s.y;
+            float icon_bottom = icon->position.y + (b.bottom - img->height / 2.0f) * s.y;
+            const rt::Rect& box = pill->sprite_box;
+            EXPECT_GE(icon_left, box.left());
+            EXPECT_LE(icon_right, box.right());
+            EXPECT_GE(icon_top, box.top());
+            EXPECT_LE(icon_bottom, box.bottom());
+
+            float origin = caption_node->position.x + caption->position.x;
+            for (const auto& [file, texts] : locales) {
+                if (!texts.contains(c.caption_key) || !texts[c.caption_key].is_string()) continue;
+                std::string text = texts[c.caption_key].get<std::string>();
+                SCOPED_TRACE(file + ": " + text);
+                pill->set_text(text);
+                float half = caption->measure().x / 2.0f;  // centred captions (anchor 4)
+                EXPECT_GE(origin - half, icon_right + GAP);
+                EXPECT_LE(origin + half, box.right());
+            }
+        }
+    }
+    tw::BmFont::reset_cache();
+    tw::UiFont::reset_cache();
+    rt::clear_texture_cache();
+    rt::files::set_res_root(old_root);
 }
