@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/rounding.h"
@@ -87,12 +90,25 @@ bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Whether a file of the resource tree exists, remembered per root and path: the tree is read-only for the
+// run, and asking the file system (each check resolves the path through the kernel) was most of the cost
+// of building a layout whose buttons share a handful of pictures.
+bool res_file_exists(const std::string& rel) {
+    static std::unordered_map<std::string, bool> known;
+    std::string key = rt::files::res_root() + '\n' + rel;
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+    bool exists = rt::files::res_exists(rel);
+    known.emplace(std::move(key), exists);
+    return exists;
+}
+
 // Adds the picture under the node, or reports a missing file and leaves the node without one.
 void add_sprite(TkNode* node, const json& sprite) {
     std::string tex = text(sprite, "texture", "");
     if (tex.empty()) return;
     std::string rel = "assets/" + tex;
-    if (!rt::files::res_exists(rel)) {
+    if (!res_file_exists(rel)) {
         rt::warn("TkLayout: missing texture " + tex);
         return;
     }
@@ -142,11 +158,16 @@ int TkLayout::z_order(double z) {
 }
 
 std::string TkLayout::unique_name(rt::Node* parent, const std::string& name) {
-    auto taken = [&](const std::string& n) { return parent && parent->find_child(n) != nullptr; };
-    if (!taken(name)) return name;
+    if (!parent) return name;
+    // The sibling names that could clash, gathered once: asking the parent for every candidate made a row
+    // of n equally named siblings cost n^3 string comparisons.
+    std::unordered_set<std::string_view> taken;
+    for (const auto& c : parent->children())
+        if (c->name().compare(0, name.size(), name) == 0) taken.insert(c->name());
+    if (!taken.count(name)) return name;
     for (int i = 2;; ++i) {
         std::string candidate = name + std::to_string(i);
-        if (!taken(candidate)) return candidate;
+        if (!taken.count(candidate)) return candidate;
     }
 }
 

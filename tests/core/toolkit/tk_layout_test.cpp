@@ -52,6 +52,15 @@ TEST_F(TkLayoutTest, SiblingNamesMadeUnique) {
     EXPECT_EQ(names, (std::vector<std::string>{"Title", "Title2", "Title3", "Node", "Node2"}));
 }
 
+TEST_F(TkLayoutTest, UniqueNamesSkipNamesAlreadyTaken) {
+    // An authored "Title2" is taken, so the second "Title" becomes Title3; a prefix alone is no clash.
+    TkLayout::build(tree.root(), json::parse(R"([{"name": "Title2"}, {"name": "Tit"}, {"name": "Title"}, {"name": "Title"},
+        {"name": "Title"}])"));
+    std::vector<std::string> names;
+    for (const auto& c : tree.root()->children()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Title2", "Tit", "Title", "Title3", "Title4"}));
+}
+
 TEST_F(TkLayoutTest, SpriteBoxFromTrimAndScaleIsTheHitRect) {
     json d = button_desc("B", "ButtonGo");
     d["sprite"]["scale"] = {0.5, -2.0};
