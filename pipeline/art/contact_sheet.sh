@@ -170,13 +170,20 @@ cp "$out/mock_start_4x3.png" "$m"
 place "$m" "$content/Shadow_BG.png" 1.0256 1 512 384
 place "$m" "$content/Panel_Medium.png" 0.95 2.0 512 392
 text "$m" '#08640d' 46 512 $((384 + 8 - 230)) "Settings"
-for row in "-128 $GREEN Languages" "200 $TEAL About"; do
-  read -r dy r g b cap <<< "$row"
+# SHEET_PANEL_ICONS=1 also shows the offered pictograms on the left ends of the two panel buttons, with
+# the captions moved onto the free part (the panel builds neither yet).
+for row in "-128 $GREEN Languages Icon_Languages" "200 $TEAL About Icon_About"; do
+  read -r dy r g b cap icon <<< "$row"
   tint "$content/Button_Next_Shadow.png" "$tmp/sh.png" "$GREEN"
   place "$m" "$tmp/sh.png" 0.72 0.72 512 $((392 + dy))
   tint "$content/Button_Next.png" "$tmp/btn.png" "$r $g $b"
   place "$m" "$tmp/btn.png" 0.82 0.72 512 $((392 + dy))
-  text "$m" white 30 512 $((392 + dy - 2)) "$cap"
+  if [ "${SHEET_PANEL_ICONS:-0}" = 1 ]; then
+    place "$m" "$content/$icon.png" 0.55 0.55 $((512 - 68)) $((392 + dy - 3))
+    text "$m" white 26 $((512 + 28)) $((392 + dy - 2)) "$cap"
+  else
+    text "$m" white 30 512 $((392 + dy - 2)) "$cap"
+  fi
 done
 text "$m" '#08640d' 32 512 $((392 - 38)) "Music"
 text "$m" '#08640d' 32 512 $((392 + 64)) "Sounds"

@@ -63,6 +63,8 @@ const Picture PICTURES[] = {
     {"DataResource/Content/Icon_Three.png", 160, 160, {0, 0, 160, 160}, false},
     {"DataResource/Content/Icon_Settings.png", 160, 160, {0, 0, 160, 160}, false},
     {"DataResource/Content/Icon_Quit.png", 160, 160, {0, 0, 160, 160}, false},
+    {"DataResource/Content/Icon_Languages.png", 96, 96, {0, 0, 96, 96}, false},
+    {"DataResource/Content/Icon_About.png", 96, 96, {0, 0, 96, 96}, false},
     {"fx/star.png", 96, 96, {0, 0, 96, 96}, false},
     {"fx/simpleFlash.png", 128, 128, {0, 0, 128, 128}, false},
     {"fx/basicRing.png", 128, 128, {0, 0, 128, 128}, false},
@@ -97,11 +99,12 @@ double luminance(double r, double g, double b) {
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
-// The pictograms on the left ends of the menu pills.
+// The pictograms on the left ends of the menu pills and of the settings panel's buttons.
 const char* const PICTOGRAMS[] = {
     "DataResource/Content/Icon_Paint.png", "DataResource/Content/Icon_Math.png",
     "DataResource/Content/Icon_Three.png", "DataResource/Content/Icon_Settings.png",
-    "DataResource/Content/Icon_Quit.png",
+    "DataResource/Content/Icon_Quit.png", "DataResource/Content/Icon_Languages.png",
+    "DataResource/Content/Icon_About.png",
 };
 
 }  // namespace
