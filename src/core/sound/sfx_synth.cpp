@@ -123,9 +123,9 @@ std::vector<float> SfxSynth::_buf(double duration) {
 namespace {
 
 // Envelope of every sample of a tone of `count` samples. The decay's power is evaluated exactly every
-// SPAN samples and between them by cubic Hermite interpolation (the derivative of x^c is c·x^c/x), which
-// stays within the float buffer's precision of the exact curve while taking most pow() calls out of the loop; the last
-// stretch, where x^c bends hardest towards 0, is evaluated exactly.
+// SPAN samples and between them by cubic Hermite interpolation (the derivative of x^c is c·x^c/x),
+// which stays within the float buffer's precision of the exact curve while taking most pow() calls
+// out of the loop; the last stretch, where x^c bends hardest towards 0, is evaluated exactly.
 void fill_envelope(std::vector<double>& env, long long count, double attack_frac, double curve) {
     constexpr long long SPAN = 32;
     constexpr double EXACT_BELOW = 0.01;  // x below this: exact pow
