@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -240,14 +241,18 @@ TEST(UiArt, StartMenuPictogramsSitOnTheirPillsClearOfEveryCaption) {
     };
     const float GAP = 2.0f;  // the least room between a caption and its pictogram
 
-    // The captions of every language, by key.
-    std::vector<std::pair<std::string, nlohmann::json>> locales;
+    // The captions of every language, by key (a language's extra file adds to its main one).
+    std::map<std::string, nlohmann::json> locales;
     for (const auto& entry : std::filesystem::directory_iterator(twtest::res_dir() + "/assets/locale")) {
-        std::string file = entry.path().filename().string();
-        if (entry.path().extension() != ".json" || file.rfind("extra_", 0) == 0) continue;
+        if (entry.path().extension() != ".json") continue;
+        std::string code = entry.path().stem().string();
+        if (code.rfind("extra_", 0) == 0) code = code.substr(6);
         std::ifstream in(entry.path());
         auto texts = nlohmann::json::parse(in, nullptr, false);
-        if (texts.is_object()) locales.emplace_back(file, texts);
+        if (!texts.is_object()) continue;
+        nlohmann::json& merged = locales[code];
+        if (!merged.is_object()) merged = nlohmann::json::object();
+        merged.update(texts);
     }
     ASSERT_GE(locales.size(), 2u);
 
