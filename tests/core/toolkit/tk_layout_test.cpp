@@ -148,7 +148,9 @@ TEST_F(TkLayoutTest, HugeNumbersFallBackToDefaults) {
 
 TEST_F(TkLayoutTest, UnreadableLayoutReportsAndGivesEmptyArray) {
     res.write_layout("broken", R"({"not": "an array"})");
-    for (const char* name : {"broken", "absent"}) {
+    res.write_layout("cut_short", R"([{"name": "A", "x": 1)");
+    res.write_layout("binary", std::string("\x89PNG\0\x01", 7));
+    for (const char* name : {"broken", "absent", "cut_short", "binary"}) {
         json nodes = TkLayout::load_nodes(name);
         EXPECT_TRUE(nodes.is_array());
         EXPECT_TRUE(nodes.empty());
@@ -157,6 +159,12 @@ TEST_F(TkLayoutTest, UnreadableLayoutReportsAndGivesEmptyArray) {
     res.write_layout("ok", R"([{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}])");
     TkLayout::build(tree.root(), TkLayout::load_nodes("ok"));
     EXPECT_NE(tree.root()->find_path("B/C"), nullptr);
+    // Entries that are not node descriptions are skipped; the others still build.
+    res.write_layout("mixed", R"([3, "Title", null, [{"name": "Inner"}], {"name": "D", "children": [7, {"name": "E"}]}])");
+    int before = tree.root()->child_count();
+    TkLayout::build(tree.root(), TkLayout::load_nodes("mixed"));
+    EXPECT_EQ(tree.root()->child_count(), before + 1);
+    EXPECT_NE(tree.root()->find_path("D/E"), nullptr);
 }
 
 TEST_F(TkLayoutTest, AppleCaptionGoesBoldAndOnePixelUp) {
