@@ -108,13 +108,6 @@ bool App::make_headless_target(int width, int height) {
 
 namespace {
 
-std::string default_res_dir() {
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "res" : std::string("res");
-    if (base) SDL_free(base);
-    return dir;
-}
-
 std::string default_user_dir() {
     char* pref = SDL_GetPrefPath("Tintwise", "tintwise");
     if (!pref) {
@@ -178,7 +171,7 @@ bool App::init(const AppConfig& config) {
         _config.height = h;
     }
 
-    std::string res = _config.res_dir.empty() ? default_res_dir() : _config.res_dir;
+    std::string res = _config.res_dir.empty() ? files::default_res_root() : _config.res_dir;
     std::string user = _config.user_dir.empty() ? default_user_dir() : _config.user_dir;
     std::error_code ec;
     std::filesystem::create_directories(user, ec);

@@ -14,6 +14,8 @@
 
 #include "runtime/log.h"
 
+#include <SDL.h>
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -286,6 +288,13 @@ bool append_file(const std::string& path, const std::string& data) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) warn("cannot append to " + path + ": write error");
     return ok;
+}
+
+std::string default_res_root() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? std::string(base) + "res" : std::string("res");
+    if (base) SDL_free(base);
+    return dir;
 }
 
 }  // namespace rt::files

@@ -15,6 +15,8 @@ void set_res_root(const std::string& dir);
 void set_user_dir(const std::string& dir);
 const std::string& res_root();
 const std::string& user_dir();
+// The resource tree shipped with the program: the folder "res" beside the executable.
+std::string default_res_root();
 
 // Joins root and a relative path when the path is confined to the root; nullopt (and a warning) otherwise.
 // "./" and repeated slashes are dropped; "." alone names the root itself. Listings also take "" for it.

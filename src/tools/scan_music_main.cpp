@@ -1,24 +1,11 @@
 // scan_music_main.cpp: the music catalog writer. Lists the music folder of a resource tree and writes
 // <res>/music/catalog.json, then prints the tracks it found. Runs without a window; the bake step calls
 // it as `tintwise-scan-music --res build/res`. Without --res it uses the "res" folder beside the program.
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
 #include "core/sound/music_library.h"
 #include "runtime/files.h"
-
-namespace {
-
-std::string default_res_dir() {
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "res" : std::string("res");
-    if (base) SDL_free(base);
-    return dir;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string res;
@@ -31,7 +18,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    rt::files::set_res_root(res.empty() ? default_res_dir() : res);
+    rt::files::set_res_root(res.empty() ? rt::files::default_res_root() : res);
 
     bool written = false;
     const auto summary = tw::MusicLibrary::write_catalog(&written);
