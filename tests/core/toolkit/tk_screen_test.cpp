@@ -89,6 +89,27 @@ TEST_F(TkScreenTest, EntryBuildsLayoutUnderCentredWorldAndFadesIn) {
     EXPECT_NE(host->log()->get_log_text().find("enter test_screen"), std::string::npos);
 }
 
+// Records what setup() can see: it runs after the layout, the buttons and the "enter" entry.
+class OrderScreen : public tw::TkScreen {
+public:
+    OrderScreen() : tw::TkScreen("test_screen") {}
+    size_t buttons_seen = 0;
+    bool entry_logged = false, node_found = false;
+    void setup() override {
+        buttons_seen = buttons().size();
+        node_found = node("Lang") != nullptr;
+        entry_logged = tw::svc::log()->get_log_text().find("enter test_screen") != std::string::npos;
+    }
+};
+
+TEST_F(TkScreenTest, SetupRunsAfterLayoutButtonsAndEntryLog) {
+    auto* s = static_cast<OrderScreen*>(tree.root()->add_child(std::make_unique<OrderScreen>()));
+    EXPECT_EQ(s->buttons_seen, 8u);
+    EXPECT_TRUE(s->node_found);
+    EXPECT_TRUE(s->entry_logged);
+    tree.root()->remove_child(s);
+}
+
 TEST_F(TkScreenTest, HitTestPrefersHigherZThenLaterInTreeOrder) {
     EXPECT_EQ(screen->button_at(centre)->message, "ButtonB");                // equal z: later wins
     EXPECT_EQ(screen->button_at(centre + rt::Vec2(300, 0))->message, "ButtonA");  // z -1 in front of z 1
