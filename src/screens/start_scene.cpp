@@ -103,7 +103,10 @@ void StartScene::add_settings_button() {
                     {"scale", {0.62, 0.62}}, {"offset", {0.5, 0.0}}, {"trim", {0.5, 0.0, 614.0, 187.0}},
                     {"visible", true}}},
         {"button", {{"message", "ButtonSettings"}}},
-        {"children", json::array({{{"name", "TextMesh"}, {"x", 0.0}, {"y", 0.0}, {"z", -1.0}, {"scale", {1.0, 1.0}},
+        {"children", json::array({{{"name", "Icon"}, {"x", -130.0}, {"y", -5.0}, {"z", -0.8},
+                                   {"sprite", {{"texture", "DataResource/Content/Icon_Settings.png"},
+                                               {"scale", {0.62, 0.62}}, {"trim", {0.0, 0.0, 160.0, 160.0}}}}},
+                                  {{"name", "TextMesh"}, {"x", 49.0}, {"y", 0.0}, {"z", -1.0}, {"scale", {1.0, 1.0}},
                                    {"text", {{"text", text_of("labelSettings")}, {"color", {1.0, 1.0, 1.0, 1.0}},
                                              {"anchor", 4}, {"scale", {9.0, 9.0}}, {"font", "game_font_50"}}}}})}};
     TkLayout::build_node(world, desc);
