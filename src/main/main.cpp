@@ -1,7 +1,7 @@
 // main.cpp: the game's entry point. Starts the runtime, creates the global services, lets the screens
 // register themselves, runs the start-up node and, when the loop ends, tears the services down (the
-// preferences save and the session summary happen there). Until the start screen exists the runtime's
-// demo scene is shown instead, so the game always shows something.
+// preferences save and the session summary happen there).
+#include <algorithm>
 #include <memory>
 
 #include "core/sound/game_audio.h"
@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     screens->attach(&app.tree());
     tw::register_screens(*screens);
 
-    if (screens->has_screen("start_scene"))
-        app.tree().root()->add<tw::StartupNode>();
-    else
+    // "--demo" shows the runtime's own check scene (shapes, sprites, text in six scripts) instead.
+    const auto& args = app.config().args;
+    if (std::find(args.begin(), args.end(), "--demo") != args.end())
         rt::build_demo_scene(app.tree().root());
+    else
+        app.tree().root()->add<tw::StartupNode>();
 
     // Screens go before the services they use; then the services end in reverse order of creation.
     app.on_shutdown = [&] { services.reset(); };

@@ -134,7 +134,7 @@ void build_demo_scene(Node* root) {
     })->z_index = -100;
 
     // Text in six scripts, one fallback chain.
-    const char* lines[] = {"Tintwise: paint, count, play!", "Съешь же ещё этих мягких булок",
+    const char* lines[] = {"Tintwise: paint, count, play!", "Раскрась облако и сосчитай яблоки",
                            "مرحبا بك في اللعبة", "こんにちは、世界。色をぬろう", "สวัสดีชาวโลก ระบายสี",
                            "გამარჯობა, მსოფლიო"};
     Node* text = add_drawn(demo, "Text", {40, 70}, [font, lines](Canvas& c) {
