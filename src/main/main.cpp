@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "core/sound/game_audio.h"
-#include "runtime/app.h"
+#include "runtime/platform/app.h"
 #include "runtime/demo_scene.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
-#include "services/startup_node.h"
+#include "services/navigation/startup_node.h"
 
 int main(int argc, char** argv) {
     rt::App app;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/canvas.h"
-#include "runtime/node.h"
-#include "runtime/particles.h"
-#include "runtime/scene_tree.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
-#include "runtime/text.h"
-#include "runtime/texture.h"
-#include "runtime/tween.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/scene/node.h"
+#include "runtime/scene/particles.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
+#include "runtime/text/text.h"
+#include "runtime/draw/texture.h"
+#include "runtime/scene/tween.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "screens/start_scene.h"
-#include "services/screens.h"
+#include "services/navigation/screens.h"
 
 namespace tw {
 

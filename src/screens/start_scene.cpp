@@ -8,7 +8,7 @@
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/system.h"
+#include "runtime/platform/system.h"
 #include "services/services.h"
 #include "services/audio/audio.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "services/prefs.h"
+#include "services/prefs/prefs.h"
 
 namespace tw {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "services/game_data.h"
-#include "services/game_log.h"
-#include "services/loc.h"
-#include "services/prefs.h"
-#include "services/screens.h"
-#include "services/web_viewport.h"
+#include "services/log/game_log.h"
+#include "services/loc/loc.h"
+#include "services/prefs/prefs.h"
+#include "services/navigation/screens.h"
+#include "services/navigation/web_viewport.h"
 
 namespace tw {
 

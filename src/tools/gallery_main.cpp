@@ -20,13 +20,13 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/app.h"
-#include "runtime/canvas.h"
-#include "runtime/files.h"
-#include "runtime/log.h"
-#include "runtime/system.h"
-#include "runtime/text.h"
-#include "services/languages.h"
+#include "runtime/platform/app.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "runtime/platform/system.h"
+#include "runtime/text/text.h"
+#include "services/loc/languages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/sound/music_library.h"
-#include "runtime/files.h"
+#include "runtime/platform/files.h"
 
 int main(int argc, char** argv) {
     std::string res;

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "runtime/files.h"
-#include "runtime/system.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/system.h"
 
 namespace tw {
 

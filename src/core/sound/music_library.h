@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/audio.h"
+#include "runtime/audio/audio.h"
 
 namespace tw {
 

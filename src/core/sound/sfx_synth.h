@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/audio.h"
+#include "runtime/audio/audio.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "runtime/canvas.h"
+#include "runtime/draw/canvas.h"
 #include "services/audio/audio.h"
 #include "services/services.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/toolkit/tk_node.h"
-#include "runtime/input.h"
+#include "runtime/scene/input.h"
 #include "runtime/types.h"
 
 namespace tw {

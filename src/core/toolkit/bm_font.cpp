@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/canvas.h"
-#include "runtime/files.h"
-#include "runtime/log.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "runtime/draw/texture.h"
 
 namespace tw {
 

@@ -7,8 +7,8 @@
 #include "core/toolkit/bm_font.h"
 #include "core/toolkit/rounding.h"
 #include "core/toolkit/ui_font.h"
-#include "runtime/canvas.h"
-#include "runtime/text.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/text/text.h"
 
 namespace tw {
 

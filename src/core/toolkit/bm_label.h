@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/node.h"
+#include "runtime/scene/node.h"
 
 namespace rt { class Font; }
 

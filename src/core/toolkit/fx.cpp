@@ -1,8 +1,8 @@
 // fx.cpp: the three burst kinds, built on the runtime's one-shot particle emitter.
 #include "core/toolkit/fx.h"
 
-#include "runtime/particles.h"
-#include "runtime/texture.h"
+#include "runtime/scene/particles.h"
+#include "runtime/draw/texture.h"
 
 namespace tw {
 

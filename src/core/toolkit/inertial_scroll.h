@@ -3,7 +3,7 @@
 // damped spring back into range. It owns no input: the screen feeds it pointer coordinates, wheel
 // impulses and touchpad pans, and calls tick() every frame.
 #pragma once
-#include "runtime/node.h"
+#include "runtime/scene/node.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 // so a new effect always stops the previous one first and two effects never fight over a property.
 #include "core/toolkit/juice.h"
 
-#include "runtime/node.h"
+#include "runtime/scene/node.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <memory>
 
-#include "runtime/tween.h"
+#include "runtime/scene/tween.h"
 
 namespace rt { class Node; }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/node.h"
+#include "runtime/scene/node.h"
 
 namespace tw {
 

@@ -12,11 +12,11 @@
 #include "core/toolkit/rounding.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/files.h"
-#include "runtime/log.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
-#include "runtime/texture.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
+#include "runtime/draw/texture.h"
 
 namespace tw {
 

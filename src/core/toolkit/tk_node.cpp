@@ -6,7 +6,7 @@
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_button.h"
-#include "runtime/sprite.h"
+#include "runtime/draw/sprite.h"
 
 namespace tw {
 

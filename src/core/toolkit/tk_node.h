@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "runtime/node.h"
-#include "runtime/tween.h"
+#include "runtime/scene/node.h"
+#include "runtime/scene/tween.h"
 
 namespace rt { class Sprite; }
 

@@ -10,8 +10,8 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/system.h"
-#include "runtime/tween.h"
+#include "runtime/platform/system.h"
+#include "runtime/scene/tween.h"
 #include "services/services.h"
 #include "services/audio/audio.h"
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/input.h"
-#include "runtime/node.h"
+#include "runtime/scene/input.h"
+#include "runtime/scene/node.h"
 
 namespace tw {
 

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <vector>
 
-#include "runtime/files.h"
-#include "runtime/log.h"
-#include "runtime/text.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "runtime/text/text.h"
 
 namespace tw {
 

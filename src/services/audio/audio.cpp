@@ -6,12 +6,12 @@
 #include <cmath>
 #include <random>
 
-#include "runtime/app.h"
-#include "runtime/log.h"
-#include "runtime/scene_tree.h"
+#include "runtime/platform/app.h"
+#include "runtime/platform/log.h"
+#include "runtime/scene/scene_tree.h"
 #include "services/audio/audio_driver.h"
-#include "services/game_log.h"
-#include "services/prefs.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
 
 namespace tw {
 

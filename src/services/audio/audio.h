@@ -21,10 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/audio.h"
-#include "runtime/input.h"
-#include "runtime/node.h"
-#include "runtime/system.h"
+#include "runtime/audio/audio.h"
+#include "runtime/scene/input.h"
+#include "runtime/scene/node.h"
+#include "runtime/platform/system.h"
 #include "services/signal.h"
 
 namespace rt {

@@ -3,7 +3,7 @@
 // input on to Audio::handle_input without ever consuming it. Rejected alternative: a frame callback
 // in the App, which would tie the runtime to a service.
 #pragma once
-#include "runtime/node.h"
+#include "runtime/scene/node.h"
 
 namespace tw {
 

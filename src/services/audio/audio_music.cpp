@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "services/audio/audio.h"
-#include "services/game_log.h"
+#include "services/log/game_log.h"
 
 namespace tw {
 

@@ -1,0 +1,150 @@
+// audio_ogg.cpp: Ogg Vorbis streams decoded on the fly by stb_vorbis from bytes held in memory. Before
+// stb_vorbis sees the bytes, every Ogg page is checked (framing, sizes, CRC) and a file with any bad
+// page is refused: the decoder only ever reads whole, intact pages, and a damaged or cut-off file is
+// reported at load instead of breaking off somewhere in the middle of the music.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <array>
+#include <cstring>
+
+#include "runtime/audio/audio.h"
+#include "runtime/platform/log.h"
+
+namespace rt {
+
+namespace {
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0; `crc`
+// carries a running value from one piece of the page to the next.
+uint32_t ogg_crc(uint32_t crc, const unsigned char* data, size_t len) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
+            t[i] = r;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < len; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFF];
+    return crc;
+}
+
+// Length of the run of intact pages at the start of `bytes` (0 when the first page is not one).
+size_t intact_pages_length(const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t pos = 0;
+    std::array<unsigned char, 27 + 255> header{};
+    while (pos + 27 <= size) {
+        const unsigned char* p = b + pos;
+        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) break;
+        const size_t segments = p[26];
+        if (pos + 27 + segments > size) break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += p[27 + i];
+        const size_t page = 27 + segments + body;
+        if (pos + page > size) break;
+        // The checksum covers the page with its own CRC field read as zero.
+        std::memcpy(header.data(), p, 27 + segments);
+        std::memset(header.data() + 22, 0, 4);
+        uint32_t crc = ogg_crc(0, header.data(), 27 + segments);
+        crc = ogg_crc(crc, p + 27 + segments, body);
+        uint32_t want = static_cast<uint32_t>(p[22]) | (static_cast<uint32_t>(p[23]) << 8) |
+                        (static_cast<uint32_t>(p[24]) << 16) | (static_cast<uint32_t>(p[25]) << 24);
+        if (crc != want) break;
+        pos += page;
+    }
+    return pos;
+}
+
+class OggStream : public AudioStream {
+public:
+    OggStream(std::string bytes, int rate, int channels, int64_t frames)
+        : _bytes(std::move(bytes)), _rate(rate), _channels(channels), _frames(frames) {}
+    std::unique_ptr<AudioCursor> open() const override;
+    int sample_rate() const override { return _rate; }
+    int channels() const override { return _channels; }
+    int64_t length_frames() const override { return _frames; }
+    const std::string& bytes() const { return _bytes; }
+
+private:
+    std::string _bytes;
+    int _rate, _channels;
+    int64_t _frames;
+};
+
+// One decoder over the stream's bytes; mono is read as one channel and copied to both.
+class OggCursor : public AudioCursor {
+public:
+    OggCursor(stb_vorbis* v, int channels) : _v(v), _mono(channels == 1) {}
+    ~OggCursor() override { stb_vorbis_close(_v); }
+
+    int read(float* out, int frames) override {
+        if (!_mono) return stb_vorbis_get_samples_float_interleaved(_v, 2, out, frames * 2);
+        int n = stb_vorbis_get_samples_float_interleaved(_v, 1, out, frames);
+        for (int i = n - 1; i >= 0; --i) out[i * 2] = out[i * 2 + 1] = out[i];
+        return n;
+    }
+
+    bool seek(int64_t frame) override {
+        if (frame < 0 || frame > 0xFFFFFFFFll) return false;
+        if (frame == 0) return stb_vorbis_seek_start(_v) != 0;
+        return stb_vorbis_seek(_v, static_cast<unsigned>(frame)) != 0;
+    }
+
+private:
+    stb_vorbis* _v;
+    bool _mono;
+};
+
+stb_vorbis* open_decoder(const std::string& bytes) {
+    int error = 0;
+    return stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                  &error, nullptr);
+}
+
+std::unique_ptr<AudioCursor> OggStream::open() const {
+    stb_vorbis* v = open_decoder(_bytes);
+    if (!v) return nullptr;
+    return std::make_unique<OggCursor>(v, _channels);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: not an Ogg file");
+        return nullptr;
+    }
+    size_t intact = intact_pages_length(bytes);
+    if (intact == 0) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: its first page is damaged");
+        return nullptr;
+    }
+    if (intact < bytes.size()) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: damaged or cut off after byte " + std::to_string(intact));
+        return nullptr;
+    }
+    if (bytes.size() > 0x7FFFFFFF) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: file too large");
+        return nullptr;
+    }
+    stb_vorbis* v = open_decoder(bytes);
+    if (!v) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: no readable Vorbis stream");
+        return nullptr;
+    }
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.channels < 1 || info.sample_rate < 1) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: bad stream header");
+        return nullptr;
+    }
+    return std::make_shared<OggStream>(std::move(bytes), static_cast<int>(info.sample_rate), info.channels,
+                                       static_cast<int64_t>(frames));
+}
+
+}  // namespace rt

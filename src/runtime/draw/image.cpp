@@ -1,0 +1,194 @@
+// image.cpp: RGBA8 pictures on the CPU: PNG through stb_image / stb_image_write, bilinear stretching,
+// "over" compositing and tinting. All pixel arithmetic works on straight (non-premultiplied) alpha,
+// which is what the files hold and what SDL's blend mode expects.
+#include "runtime/draw/image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/platform/log.h"
+
+namespace rt {
+
+namespace {
+
+// Larger pictures are refused before decoding: a forged header must not make us allocate gigabytes.
+constexpr int MAX_SIDE = 16384;
+constexpr int64_t MAX_PIXELS = 64ll * 1024 * 1024;
+
+const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Converts a 0..1 component to a byte, rounding to nearest.
+uint8_t to_byte(float v) {
+    if (!(v > 0.0f)) return 0;  // also catches NaN
+    if (v >= 1.0f) return 255;
+    return (uint8_t)(v * 255.0f + 0.5f);
+}
+
+// Appends the encoder's output to a string.
+void append_to_string(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), (size_t)size);
+}
+
+}  // namespace
+
+Image::Image(int w, int h, Color fill_color) {
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return;
+    width = w;
+    height = h;
+    rgba.resize((size_t)w * h * 4);
+    fill(fill_color);
+}
+
+Color Image::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::transparent();
+    const uint8_t* p = pixel(x, y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::set_pixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = pixel(x, y);
+    p[0] = to_byte(c.r);
+    p[1] = to_byte(c.g);
+    p[2] = to_byte(c.b);
+    p[3] = to_byte(c.a);
+}
+
+void Image::fill(Color c) {
+    const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    for (size_t i = 0; i + 4 <= rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
+}
+
+std::optional<Image> decode_png(std::string_view bytes, const std::string& what) {
+    if (bytes.empty()) {
+        warn("image " + what + ": no data");
+        return std::nullopt;
+    }
+    // stb_image would also take JPEG, BMP, GIF...; only PNG is a format of ours, so anything else is a bad file.
+    if (bytes.size() < sizeof PNG_SIGNATURE || std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+        warn("image " + what + ": not a PNG file");
+        return std::nullopt;
+    }
+    if (bytes.size() > (size_t)INT32_MAX) {
+        warn("image " + what + ": file too large");
+        return std::nullopt;
+    }
+    auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int len = (int)bytes.size();
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+        warn("image " + what + ": unreadable PNG (" + std::string(stbi_failure_reason()) + ")");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE || (int64_t)w * h > MAX_PIXELS) {
+        warn("image " + what + ": size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+        return std::nullopt;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+    if (!pixels) {
+        warn("image " + what + ": unreadable PNG (" + std::string(stbi_failure_reason()) + ")");
+        return std::nullopt;
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + (size_t)w * h * 4);
+    stbi_image_free(pixels);
+    return img;
+}
+
+std::string encode_png(const Image& image) {
+    std::string out;
+    if (image.empty() || image.rgba.size() < (size_t)image.width * image.height * 4) return out;
+    if (!stbi_write_png_to_func(append_to_string, &out, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
+        out.clear();
+    return out;
+}
+
+Image resize_bilinear(const Image& src, int width, int height) {
+    if (src.empty()) return Image();
+    Image dst(width, height);
+    if (dst.empty()) return dst;
+    // Sample at pixel centres: destination centre (x + 0.5) maps to source (x + 0.5) * ratio - 0.5.
+    // Colours are weighted by alpha so fully transparent neighbours (often black) do not darken the edge
+    // of a shape; plain straight-alpha mixing would leave dark fringes.
+    const float rx = (float)src.width / width, ry = (float)src.height / height;
+    struct Tap { int i0, i1; float f; };
+    std::vector<Tap> xs(width);
+    for (int x = 0; x < width; ++x) {
+        float sx = std::clamp((x + 0.5f) * rx - 0.5f, 0.0f, (float)(src.width - 1));
+        int i0 = (int)sx;
+        xs[x] = {i0, std::min(i0 + 1, src.width - 1), sx - i0};
+    }
+    for (int y = 0; y < height; ++y) {
+        float sy = std::clamp((y + 0.5f) * ry - 0.5f, 0.0f, (float)(src.height - 1));
+        int j0 = (int)sy, j1 = std::min(j0 + 1, src.height - 1);
+        float fy = sy - j0;
+        for (int x = 0; x < width; ++x) {
+            const Tap& t = xs[x];
+            const uint8_t* p[4] = {src.pixel(t.i0, j0), src.pixel(t.i1, j0), src.pixel(t.i0, j1), src.pixel(t.i1, j1)};
+            const float w[4] = {(1 - t.f) * (1 - fy), t.f * (1 - fy), (1 - t.f) * fy, t.f * fy};
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                float wa = w[k] * p[k][3];
+                a += wa;
+                r += wa * p[k][0];
+                g += wa * p[k][1];
+                b += wa * p[k][2];
+            }
+            uint8_t* o = dst.pixel(x, y);
+            if (a <= 0.0f) {
+                // Wholly transparent: keep the plain average colour so the picture stays predictable.
+                for (int c = 0; c < 3; ++c)
+                    o[c] = (uint8_t)(w[0] * p[0][c] + w[1] * p[1][c] + w[2] * p[2][c] + w[3] * p[3][c] + 0.5f);
+                o[3] = 0;
+                continue;
+            }
+            o[0] = (uint8_t)std::min(255.0f, r / a + 0.5f);
+            o[1] = (uint8_t)std::min(255.0f, g / a + 0.5f);
+            o[2] = (uint8_t)std::min(255.0f, b / a + 0.5f);
+            o[3] = (uint8_t)std::min(255.0f, a + 0.5f);
+        }
+    }
+    return dst;
+}
+
+void blend_over(Image& dst, const Image& src, int x, int y) {
+    if (dst.empty() || src.empty()) return;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = (int)std::min<int64_t>(dst.width, (int64_t)x + src.width);
+    const int y1 = (int)std::min<int64_t>(dst.height, (int64_t)y + src.height);
+    for (int dy = y0; dy < y1; ++dy) {
+        for (int dx = x0; dx < x1; ++dx) {
+            const uint8_t* s = src.pixel(dx - x, dy - y);
+            uint8_t* d = dst.pixel(dx, dy);
+            const float sa = s[3] / 255.0f;
+            if (sa <= 0.0f) continue;
+            if (sa >= 1.0f) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            // Porter-Duff "over" on straight alpha: out_a = sa + da (1 - sa), out_c = (sc sa + dc da (1 - sa)) / out_a.
+            const float da = d[3] / 255.0f;
+            const float oa = sa + da * (1.0f - sa);
+            const float kd = da * (1.0f - sa);
+            for (int c = 0; c < 3; ++c) d[c] = (uint8_t)std::min(255.0f, (s[c] * sa + d[c] * kd) / oa + 0.5f);
+            d[3] = to_byte(oa);
+        }
+    }
+}
+
+void tint_image(Image& image, Color tint) {
+    const float k[4] = {std::clamp(tint.r, 0.0f, 1.0f), std::clamp(tint.g, 0.0f, 1.0f), std::clamp(tint.b, 0.0f, 1.0f),
+                        std::clamp(tint.a, 0.0f, 1.0f)};
+    for (size_t i = 0; i + 4 <= image.rgba.size(); i += 4)
+        for (int c = 0; c < 4; ++c) image.rgba[i + c] = (uint8_t)(image.rgba[i + c] * k[c] + 0.5f);
+}
+
+}  // namespace rt

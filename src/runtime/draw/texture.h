@@ -1,0 +1,64 @@
+// texture.h: a picture the renderer can draw. Holds its pixels on the CPU and makes the GPU/renderer
+// texture lazily on first draw, so textures can be built before a window exists (and in tests).
+// Linear filtering. Textures from the resource tree are cached by path for the whole run.
+// Renderer lifetime: SDL frees a renderer's textures with it, so whoever destroys a renderer calls
+// renderer_destroyed() (just before or after SDL_DestroyRenderer); every texture then forgets its copy
+// for that renderer and makes a new one for the next renderer it meets. Comparing renderer pointers alone
+// would not do: a new renderer may be allocated at the address of the old one.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/draw/image.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace rt {
+
+class Texture {
+public:
+    explicit Texture(Image image);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    static std::shared_ptr<Texture> from_image(Image image) { return std::make_shared<Texture>(std::move(image)); }
+
+    int width() const { return _image.width; }
+    int height() const { return _image.height; }
+    Vec2 size() const { return {(float)_image.width, (float)_image.height}; }
+    const Image& image() const { return _image; }
+    // Replaces the pixels (same or new size); the renderer copy is refreshed on next draw.
+    void update(Image image);
+    // Replaces a sub-rectangle of the pixels (used by the glyph atlas).
+    void update_region(int x, int y, const Image& part);
+    // The renderer texture for `renderer`, created or refreshed as needed (null when there is no renderer).
+    SDL_Texture* sdl_texture(SDL_Renderer* renderer);
+
+    // Forgets the renderer copy without destroying it (its renderer is gone or going).
+    void forget_renderer_copy();
+    SDL_Renderer* owner() const { return _owner; }
+
+private:
+    void mark_dirty(int x, int y, int w, int h);
+    Image _image;
+    SDL_Texture* _sdl = nullptr;
+    SDL_Renderer* _owner = nullptr;
+    bool _dirty = true;
+    bool _failed = false;                     // the renderer refused it; no retry until new pixels
+    int _sdl_w = 0, _sdl_h = 0;               // size of the renderer copy
+    int _dx0 = 0, _dy0 = 0, _dx1 = 0, _dy1 = 0;  // pixels changed since the last upload
+};
+
+// Called by the owner of a renderer when it is destroyed: textures drop their copies for it.
+void renderer_destroyed(SDL_Renderer* renderer);
+
+// Loads a PNG of the resource tree (path relative to the resource root, e.g. "assets/fx/star.png"),
+// cached by path. Missing or corrupt: warns once and returns null.
+std::shared_ptr<Texture> load_texture(const std::string& res_path);
+// True when the file exists in the resource tree (no warning).
+bool texture_exists(const std::string& res_path);
+// Drops the texture cache (tests).
+void clear_texture_cache();
+
+}  // namespace rt

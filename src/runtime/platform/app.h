@@ -1,0 +1,98 @@
+// app.h: the program's frame loop. Owns the window (or, headless, an offscreen software target of the
+// view size), the renderer, the SceneTree and the audio output. One frame:
+//   events -> input routing -> tree.advance(dt) -> audio events -> draw -> present, capped at 60 fps.
+// Headless runs use a fixed dt of 1/60 s, no window and no audio device (null sink).
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/draw/image.h"
+#include "runtime/scene/scene_tree.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+class Canvas;
+
+struct AppConfig {
+    bool headless = false;
+    int width = 1024, height = 768;  // window or offscreen size in pixels
+    // The view is at least this many units in both directions: a larger (or smaller) window scales the
+    // drawing so the height or width fits and the other side grows, as a landscape game wants on 16:9.
+    // 0 (the default) turns the scaling off: view units are pixels. The game sets 1024 x 768.
+    int design_width = 0, design_height = 0;
+    int frames = -1;          // quit after this many frames (-1: run until quit)
+    std::string capture;      // write the last frame as PNG here on exit
+    std::string res_dir;      // resource tree (default: "res" next to the executable)
+    std::string user_dir;     // user data directory (default: SDL's pref path)
+    bool audio = true;        // false: null sink even with a window
+    // Headless only: false skips drawing in step() and draws when a frame is captured. Tests that
+    // drive screens for many frames and look at a few captures run several times faster so.
+    bool draw_frames = true;
+    std::vector<std::string> args;
+};
+
+// Reads --headless, --size WxH, --frames N, --capture FILE, --res DIR, --user-dir DIR (also as
+// --name=value); everything else, and everything after "--", stays in args (the program name does not).
+// A malformed value is warned about and the default kept.
+AppConfig parse_app_args(int argc, char** argv);
+AppConfig parse_app_args(const std::vector<std::string>& argv_without_program);
+
+class App {
+public:
+    App();
+    ~App();
+    // Creates window/renderer (or the offscreen target), sets file roots and system values. False on failure.
+    bool init(const AppConfig& config);
+    SceneTree& tree() { return *_tree; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    const AppConfig& config() const { return _config; }
+
+    // Runs frames until quit or the frame limit; writes the capture if asked. Returns the exit code.
+    int run();
+    // One frame with the given dt (headless tests use it directly); events are those queued by inject().
+    void step(float dt = 1.0f / 60.0f);
+    // Queues an input event for the next step (tests, tools).
+    void inject(const InputEvent& event);
+    // The last drawn frame as an image, and writing it as PNG.
+    Image capture_frame();
+    bool save_capture(const std::string& path);
+    // Runs when the loop ends, before the services are torn down (prefs save, log summary).
+    std::function<void()> on_shutdown;
+    // Changes the view size (headless: a new offscreen target) and notifies resize listeners.
+    void resize(int width, int height);
+    // Output pixels per view unit.
+    float view_scale() const { return _view_scale; }
+
+    // Colour the frame is cleared to before the tree draws.
+    Color clear_color = Color::hex(0x1b1f2a);
+    // Frames stepped since init.
+    uint64_t frame_count() const;
+    // The canvas the tree draws into (null before init).
+    Canvas* canvas() const;
+
+    // The App being run (null when none exists).
+    static App* current();
+
+private:
+    void poll_events();
+    void draw_frame(bool present);
+    bool make_headless_target(int width, int height);
+    void destroy_renderer();
+    void run_shutdown();
+    AppConfig _config;
+    std::unique_ptr<SceneTree> _tree;
+    struct Platform;
+    std::unique_ptr<Platform> _platform;
+    SDL_Renderer* _renderer = nullptr;
+    float _view_scale = 1.0f;
+    float _input_scale = 1.0f;  // window coordinates to view units
+    void update_view();
+    std::vector<InputEvent> _pending;
+};
+
+}  // namespace rt

@@ -1,0 +1,171 @@
+// loc.cpp: loading and merging the locale tables, lookups with the English fallback, language choice.
+#include "services/loc/loc.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "runtime/platform/files.h"
+#include "runtime/platform/system.h"
+#include "runtime/text/text.h"
+#include "services/game_data.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
+
+namespace tw {
+namespace {
+
+int clamp_index(int64_t index) { return (int)std::clamp<int64_t>(index, 0, Loc::lang_count() - 1); }
+
+// A file that is missing, malformed or not an object reads as an empty object.
+nlohmann::json read_object(const std::string& rel) {
+    auto text = rt::files::read_res(rel);
+    if (!text) return nlohmann::json::object();
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return nlohmann::json::object();
+    return j;
+}
+
+std::string json_text(const nlohmann::json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    // Invalid UTF-8 inside a value must not throw while it is turned into text.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Loc::Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options)
+    : _prefs(prefs), _data(data), _log(log), _options(std::move(options)) {
+    if (!_options.system_locale) _options.system_locale = [] { return rt::sys::locale(); };
+    _tables.resize(LANGS.size());
+    for (int i = 0; i < lang_count(); ++i) load_table(i);
+
+    int& index = _data ? _data->language_index : _own_index;
+    if (!_prefs || !_prefs->has_key("LngI")) {
+        // Not stored: detected again at every start until the child picks a language.
+        std::string locale = _options.system_locale();
+        index = index_from_locale(locale);
+        if (_log) _log->info("State", "language from system \u2014 " + lang_code(), {{"locale", locale}});
+    } else {
+        index = clamp_index(index);
+    }
+    rt::set_text_language(lang_code());
+}
+
+void Loc::load_table(int index) {
+    std::string code(LANGS[index].code);
+    nlohmann::json merged = read_object(_options.locale_dir + "/" + code + ".json");
+    nlohmann::json extra = read_object(_options.locale_dir + "/extra_" + code + ".json");
+    for (auto& [key, value] : extra.items()) merged[key] = value;
+    Table& table = _tables[index];
+    for (auto& [key, value] : merged.items()) {
+        Entry e;
+        if (value.is_string()) {
+            e.kind = Entry::TEXT;
+            e.text = normalize(value.get<std::string>());
+        } else if (value.is_array()) {
+            e.kind = Entry::ARRAY;
+            e.text = json_text(value);
+            for (const auto& item : value) e.items.push_back(normalize(json_text(item)));
+        } else {
+            e.kind = Entry::OTHER;
+            e.text = json_text(value);
+        }
+        table[key] = std::move(e);
+    }
+}
+
+const Loc::Entry* Loc::find(int index, const std::string& key) const {
+    const Table& table = _tables[index];
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+int Loc::lang_index() const { return clamp_index(_data ? _data->language_index : _own_index); }
+
+std::string Loc::lang_code() const { return std::string(LANGS[lang_index()].code); }
+
+std::string Loc::t(const std::string& key) const {
+    const Entry* e = find(lang_index(), key);
+    if (!e || (e->kind == Entry::TEXT && e->text.empty())) e = find(0, key);
+    return e ? e->text : std::string();
+}
+
+std::string Loc::t_flat(const std::string& key) const {
+    std::string s = t(key);
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+std::vector<std::string> Loc::list(const std::string& key) const {
+    const Entry* e = find(lang_index(), key);
+    if (!e || e->kind != Entry::ARRAY) e = find(0, key);
+    if (!e || e->kind != Entry::ARRAY) return {};
+    return e->items;
+}
+
+bool Loc::has_lang(const std::string& code) const {
+    for (int i = 0; i < lang_count(); ++i)
+        if (LANGS[i].code == code) return !_tables[i].empty();
+    return false;
+}
+
+void Loc::set_language(int index) {
+    int i = clamp_index(index);
+    (_data ? _data->language_index : _own_index) = i;
+    if (_prefs) {
+        _prefs->set_int("LngI", i);
+        _prefs->save();
+    }
+    rt::set_text_language(lang_code());
+    language_changed.emit();
+}
+
+int Loc::detect_system_index() const { return index_from_locale(_options.system_locale()); }
+
+int Loc::index_from_locale(const std::string& locale) {
+    size_t a = locale.find_first_not_of(" \t\r\n"), b = locale.find_last_not_of(" \t\r\n");
+    if (a == std::string::npos) return 0;
+    std::string s = locale.substr(a, b - a + 1);
+    for (char& c : s) {
+        if (c == '-') c = '_';
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    }
+    std::string prefix = s.substr(0, s.find('_'));
+    for (const auto& alias : LANGUAGE_ALIASES)
+        if (alias.prefix == prefix) prefix = std::string(alias.code);
+    for (int i = 0; i < lang_count(); ++i)
+        if (LANGS[i].code == prefix) return i;
+    return 0;
+}
+
+std::string Loc::normalize(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            continue;
+        }
+        // The typographic quotes are three-byte UTF-8 sequences E2 80 xx.
+        if ((unsigned char)c == 0xE2 && i + 2 < text.size() && (unsigned char)text[i + 1] == 0x80) {
+            unsigned char k = (unsigned char)text[i + 2];
+            if (k == 0x9C || k == 0x9D || k == 0x9E) {  // “ ” „
+                out += '"';
+                i += 2;
+                continue;
+            }
+            if (k == 0x98 || k == 0x99) {  // ‘ ’
+                out += '\'';
+                i += 2;
+                continue;
+            }
+        }
+        out += c;
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+}  // namespace tw

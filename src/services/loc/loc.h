@@ -1,0 +1,73 @@
+// loc.h: the localisation service. Loads the texts of all 27 languages at start (assets/locale/<code>.json
+// with extra_<code>.json merged over it), serves them by text key in the current language with English
+// as the fallback, and tells listeners when the language changes. The current language is
+// GameData.language_index; on first start it follows the system locale, later the stored "LngI".
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "services/loc/languages.h"
+#include "services/signal.h"
+
+namespace tw {
+
+class GameData;
+class GameLog;
+class Prefs;
+
+struct LocOptions {
+    std::string locale_dir = "assets/locale";  // inside the resource tree
+    // The system locale text (default: rt::sys::locale).
+    std::function<std::string()> system_locale;
+};
+
+class Loc {
+public:
+    // Services may be null: without GameData the index lives here, without Prefs nothing is stored.
+    Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options = {});
+
+    // The text of a key in the current language, normalised; an absent or empty text falls back to
+    // English, and a key missing there too gives the empty text.
+    std::string t(const std::string& key) const;
+    // t() with line breaks turned into spaces, for one-line titles.
+    std::string t_flat(const std::string& key) const;
+    // An array of texts; a value that is not an array falls back to English's, else an empty list.
+    std::vector<std::string> list(const std::string& key) const;
+
+    static constexpr int lang_count() { return (int)LANGS.size(); }
+    std::string lang_code() const;
+    int lang_index() const;
+    bool has_lang(const std::string& code) const;
+    // Clamps, makes the language current, stores "LngI", saves the preferences, sends language_changed.
+    void set_language(int index);
+    int detect_system_index() const;
+    // "pt_BR", "pt-br", " PT " all give Portuguese; unknown or empty gives 0 (English).
+    static int index_from_locale(const std::string& locale);
+    // Line breaks to "\n", typographic quotes to plain ones, no line break at the end.
+    static std::string normalize(std::string_view text);
+
+    Signal language_changed;
+
+private:
+    struct Entry {
+        enum Kind { TEXT, ARRAY, OTHER } kind = TEXT;
+        std::string text;                // normalised for TEXT; the JSON text for the others
+        std::vector<std::string> items;  // ARRAY only, each normalised
+    };
+    using Table = std::unordered_map<std::string, Entry>;
+
+    void load_table(int index);
+    const Entry* find(int index, const std::string& key) const;
+
+    Prefs* _prefs;
+    GameData* _data;
+    GameLog* _log;
+    LocOptions _options;
+    int _own_index = 0;
+    std::vector<Table> _tables;
+};
+
+}  // namespace tw

@@ -1,0 +1,114 @@
+// prefs.cpp: the store, its conversions between types and its save.
+#include "services/prefs/prefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "runtime/platform/files.h"
+#include "services/log/game_log.h"
+#include "services/log/log_context.h"
+
+namespace tw {
+namespace {
+
+// A real cut toward zero, kept inside the whole-number range (NaN gives the fallback).
+int64_t real_to_int(double d, int64_t fallback) {
+    if (std::isnan(d)) return fallback;
+    if (d >= 9.2233720368547758e18) return INT64_MAX;
+    if (d <= -9.2233720368547758e18) return INT64_MIN;
+    return (int64_t)std::trunc(d);
+}
+
+// A text that is a number as a whole (surrounding spaces allowed); nullopt otherwise.
+std::optional<double> text_to_real(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    if (a == std::string::npos) return std::nullopt;
+    double d = 0;
+    auto r = std::from_chars(s.data() + a, s.data() + b + 1, d);
+    if (r.ec != std::errc() || r.ptr != s.data() + b + 1) return std::nullopt;
+    return d;
+}
+
+std::optional<int64_t> text_to_int(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    if (a == std::string::npos) return std::nullopt;
+    int64_t n = 0;
+    auto r = std::from_chars(s.data() + a, s.data() + b + 1, n);
+    if (r.ec == std::errc() && r.ptr == s.data() + b + 1) return n;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Prefs::Prefs(GameLog* log, std::string file) : _log(log), _file(std::move(file)) {
+    if (auto text = rt::files::read_user(_file)) _values = decode_prefs(*text);
+}
+
+Prefs::~Prefs() { save(); }
+
+bool Prefs::has_key(const std::string& key) const { return _values.count(key) != 0; }
+
+int64_t Prefs::get_int(const std::string& key, int64_t fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    if (auto* n = std::get_if<int64_t>(&it->second)) return *n;
+    if (auto* d = std::get_if<double>(&it->second)) return real_to_int(*d, fallback);
+    const auto& s = std::get<std::string>(it->second);
+    if (auto n = text_to_int(s)) return *n;
+    if (auto d = text_to_real(s)) return real_to_int(*d, fallback);
+    return fallback;
+}
+
+double Prefs::get_float(const std::string& key, double fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    if (auto* d = std::get_if<double>(&it->second)) return *d;
+    if (auto* n = std::get_if<int64_t>(&it->second)) return (double)*n;
+    if (auto d = text_to_real(std::get<std::string>(it->second))) return *d;
+    return fallback;
+}
+
+std::string Prefs::get_string(const std::string& key, const std::string& fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    if (auto* n = std::get_if<int64_t>(&it->second)) return std::to_string(*n);
+    return real_text(std::get<double>(it->second));
+}
+
+void Prefs::set_int(const std::string& key, int64_t value) {
+    _values[key] = value;
+    _changed = true;
+    if (_log) _log->save(key, std::to_string(value));
+}
+
+void Prefs::set_float(const std::string& key, double value) {
+    _values[key] = value;
+    _changed = true;
+}
+
+void Prefs::set_string(const std::string& key, const std::string& value) {
+    _values[key] = value;
+    _changed = true;
+    if (_log) _log->save(key, value);
+}
+
+void Prefs::erase(const std::string& key) {
+    if (_values.erase(key) == 0) return;
+    _changed = true;
+    if (_log) _log->save(key, "");
+}
+
+bool Prefs::save() {
+    if (!_changed) return true;
+    if (!rt::files::write_user(_file, encode_prefs(_values))) {
+        // Keeping the flag is what saves the change: the next save point writes it again.
+        if (_log) _log->warning("Save", "preferences not written", {{"file", _file}});
+        return false;
+    }
+    _changed = false;
+    return true;
+}
+
+}  // namespace tw
