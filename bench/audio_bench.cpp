@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "runtime/audio.h"
+#include "runtime/audio/audio.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/sound/game_audio.h"
-#include "runtime/files.h"
+#include "runtime/platform/files.h"
 #include "services/audio/audio.h"
 
 namespace {

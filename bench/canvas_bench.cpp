@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/canvas.h"
-#include "runtime/text.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/text/text.h"
+#include "runtime/draw/texture.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/app.h"
-#include "runtime/canvas.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
-#include "runtime/text.h"
-#include "runtime/texture.h"
+#include "runtime/platform/app.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
+#include "runtime/text/text.h"
+#include "runtime/draw/texture.h"
 
 namespace {
 

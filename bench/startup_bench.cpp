@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/app.h"
+#include "runtime/platform/app.h"
 
 extern char** environ;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "runtime/canvas.h"
-#include "runtime/text.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/text/text.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/app.h"
-#include "runtime/canvas.h"
-#include "runtime/scene_tree.h"
-#include "services/languages.h"
+#include "runtime/platform/app.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/scene/scene_tree.h"
+#include "services/loc/languages.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image.h"
-#include "runtime/text.h"
-#include "services/languages.h"
+#include "runtime/draw/image.h"
+#include "runtime/text/text.h"
+#include "services/loc/languages.h"
 #include "support/temp_dir.h"
 
 namespace {

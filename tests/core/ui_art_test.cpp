@@ -21,11 +21,11 @@
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/ui_font.h"
-#include "runtime/files.h"
-#include "runtime/image.h"
-#include "runtime/scene_tree.h"
-#include "runtime/sprite.h"
-#include "runtime/texture.h"
+#include "runtime/platform/files.h"
+#include "runtime/draw/image.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/draw/texture.h"
 #include "support/temp_dir.h"
 
 namespace {

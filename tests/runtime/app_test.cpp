@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 
-#include "runtime/app.h"
-#include "runtime/canvas.h"
-#include "runtime/files.h"
-#include "runtime/image.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
-#include "runtime/texture.h"
-#include "runtime/tween.h"
+#include "runtime/platform/app.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/platform/files.h"
+#include "runtime/draw/image.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
+#include "runtime/draw/texture.h"
+#include "runtime/scene/tween.h"
 #include "support/harness.h"
 
 using namespace rt;

@@ -8,9 +8,9 @@
 #include <random>
 #include <sstream>
 
-#include "runtime/audio.h"
-#include "runtime/files.h"
-#include "runtime/log.h"
+#include "runtime/audio/audio.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "runtime/canvas.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/draw/texture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "runtime/files.h"
-#include "runtime/log.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image.h"
-#include "runtime/log.h"
+#include "runtime/draw/image.h"
+#include "runtime/platform/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "runtime/app_events.h"
+#include "runtime/platform/app_events.h"
 
 using namespace rt;
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/log.h"
+#include "runtime/platform/log.h"
 
 TEST(RuntimeLog, SinkReceivesWarningsAndErrorsApart) {
     std::vector<std::pair<bool, std::string>> got;

@@ -1,8 +1,8 @@
 // Node tree: ownership and order, enter/exit order, handles, lookup, inherited transform, z and colour.
 #include <gtest/gtest.h>
 
-#include "runtime/node.h"
-#include "runtime/scene_tree.h"
+#include "runtime/scene/node.h"
+#include "runtime/scene/scene_tree.h"
 
 using namespace rt;
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "runtime/canvas.h"
-#include "runtime/particles.h"
-#include "runtime/scene_tree.h"
-#include "runtime/system.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/scene/particles.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/platform/system.h"
 
 using namespace rt;
 

@@ -2,8 +2,8 @@
 // order, timers and deferred calls.
 #include <gtest/gtest.h>
 
-#include "runtime/canvas.h"
-#include "runtime/scene_tree.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/scene/scene_tree.h"
 
 using namespace rt;
 

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
-#include "runtime/canvas.h"
-#include "runtime/sprite.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/draw/texture.h"
 
 namespace {
 

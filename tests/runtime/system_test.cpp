@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "runtime/system.h"
+#include "runtime/platform/system.h"
 
 namespace sys = rt::sys;
 

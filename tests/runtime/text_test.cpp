@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/canvas.h"
-#include "runtime/log.h"
-#include "runtime/text.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/platform/log.h"
+#include "runtime/text/text.h"
+#include "runtime/draw/texture.h"
 
 namespace {
 

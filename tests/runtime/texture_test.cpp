@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/canvas.h"
-#include "runtime/files.h"
-#include "runtime/log.h"
-#include "runtime/texture.h"
+#include "runtime/draw/canvas.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "runtime/draw/texture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // start values read late, kill keeping values, and the death of bound and target nodes.
 #include <gtest/gtest.h>
 
-#include "runtime/scene_tree.h"
-#include "runtime/tween.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/scene/tween.h"
 
 using namespace rt;
 

@@ -6,7 +6,7 @@
 
 #include "core/toolkit/bm_label.h"
 #include "screen_fixture.h"
-#include "services/languages.h"
+#include "services/loc/languages.h"
 
 namespace {
 

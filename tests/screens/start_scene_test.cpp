@@ -4,8 +4,8 @@
 
 #include "core/sound/volume_slider.h"
 #include "core/toolkit/bm_label.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
 #include "screen_fixture.h"
 #include "screens/start_scene.h"
 #include "services/audio/audio.h"

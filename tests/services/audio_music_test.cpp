@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "services/audio/audio.h"
-#include "services/game_log.h"
-#include "services/prefs.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
 #include "services/service_env.h"
 
 namespace tw {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "services/audio/audio.h"
-#include "services/game_log.h"
-#include "services/prefs.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
 #include "services/service_env.h"
 
 namespace tw {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/prefs.h"
+#include "services/prefs/prefs.h"
 #include "service_env.h"
 
 namespace {

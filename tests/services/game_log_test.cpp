@@ -1,12 +1,12 @@
 // Session log: block format, ring, filters, counters, the Markdown file and the console.
-#include "services/game_log.h"
+#include "services/log/game_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <regex>
 
-#include "runtime/system.h"
+#include "runtime/platform/system.h"
 #include "service_env.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Localisation over small locale files of a temporary resource tree: merging, fallback to English,
 // normalisation, lists, language choice from the system and from the preferences.
-#include "services/loc.h"
+#include "services/loc/loc.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "runtime/text.h"
+#include "runtime/text/text.h"
 #include "services/game_data.h"
-#include "services/prefs.h"
+#include "services/prefs/prefs.h"
 #include "service_env.h"
 
 namespace {

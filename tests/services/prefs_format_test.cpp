@@ -1,5 +1,5 @@
 // Preferences text: every value and key round-trips with its type; damaged text keeps what parses.
-#include "services/prefs_format.h"
+#include "services/prefs/prefs_format.h"
 
 #include <gtest/gtest.h>
 

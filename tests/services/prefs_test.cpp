@@ -1,12 +1,12 @@
 // Preferences store over a temporary user directory: types across a restart, conversions, the changed
 // flag and its save points, the write log, damaged files and failing writes.
-#include "services/prefs.h"
+#include "services/prefs/prefs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "services/game_log.h"
+#include "services/log/game_log.h"
 #include "service_env.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Screen navigation with small test screens on a bare scene tree: the deferred switch, the "Level"
 // rule, refused names and the preferences save on every switch.
-#include "services/screens.h"
+#include "services/navigation/screens.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/scene_tree.h"
+#include "runtime/scene/scene_tree.h"
 #include "services/game_data.h"
-#include "services/game_log.h"
-#include "services/prefs.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
 #include "service_env.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/files.h"
-#include "runtime/log.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
 #include "services/services.h"
 #include "support/temp_dir.h"
 

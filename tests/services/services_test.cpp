@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/scene_tree.h"
-#include "runtime/system.h"
-#include "services/startup_node.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/platform/system.h"
+#include "services/navigation/startup_node.h"
 #include "service_env.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Web viewport: the browser answer, and nothing outside the web build.
-#include "services/web_viewport.h"
+#include "services/navigation/web_viewport.h"
 
 #include <gtest/gtest.h>
 
-#include "services/game_log.h"
+#include "services/log/game_log.h"
 #include "service_env.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // harness.cpp: starts and stops a headless App around a test and feeds it input frame by frame.
 #include "support/harness.h"
 
-#include "runtime/files.h"
-#include "runtime/log.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
 
 namespace twtest {
 

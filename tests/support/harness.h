@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/image.h"
-#include "runtime/input.h"
-#include "runtime/node.h"
+#include "runtime/platform/app.h"
+#include "runtime/draw/image.h"
+#include "runtime/scene/input.h"
+#include "runtime/scene/node.h"
 #include "support/temp_dir.h"
 
 namespace twtest {

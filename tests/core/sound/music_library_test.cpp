@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/sound/music_library.h"
-#include "runtime/files.h"
+#include "runtime/platform/files.h"
 #include "support/temp_dir.h"
 
 namespace tw {

@@ -4,9 +4,9 @@
 
 #include "core/sound/game_audio.h"
 #include "core/sound/volume_slider.h"
-#include "runtime/files.h"
+#include "runtime/platform/files.h"
 #include "services/audio/audio.h"
-#include "services/prefs.h"
+#include "services/prefs/prefs.h"
 #include "services/services.h"
 #include "support/harness.h"
 

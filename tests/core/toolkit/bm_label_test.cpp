@@ -6,7 +6,7 @@
 
 #include "core/toolkit/bm_font.h"
 #include "core/toolkit/bm_label.h"
-#include "runtime/log.h"
+#include "runtime/platform/log.h"
 #include "toolkit_fixture.h"
 
 namespace {

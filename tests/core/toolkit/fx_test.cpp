@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/toolkit/fx.h"
-#include "runtime/image.h"
-#include "runtime/particles.h"
-#include "runtime/scene_tree.h"
+#include "runtime/draw/image.h"
+#include "runtime/scene/particles.h"
+#include "runtime/scene/scene_tree.h"
 #include "toolkit_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/toolkit/juice.h"
-#include "runtime/node.h"
-#include "runtime/scene_tree.h"
+#include "runtime/scene/node.h"
+#include "runtime/scene/scene_tree.h"
 
 namespace {
 

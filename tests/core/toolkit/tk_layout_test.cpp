@@ -6,10 +6,10 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
-#include "runtime/log.h"
-#include "runtime/scene_tree.h"
-#include "runtime/sprite.h"
-#include "runtime/system.h"
+#include "runtime/platform/log.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
 #include "toolkit_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
-#include "runtime/scene_tree.h"
-#include "runtime/system.h"
+#include "runtime/scene/scene_tree.h"
+#include "runtime/platform/system.h"
 #include "services/services.h"
 #include "toolkit_fixture.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/toolkit/bm_font.h"
 #include "core/toolkit/ui_font.h"
-#include "runtime/files.h"
-#include "runtime/image.h"
-#include "runtime/texture.h"
+#include "runtime/platform/files.h"
+#include "runtime/draw/image.h"
+#include "runtime/draw/texture.h"
 #include "support/temp_dir.h"
 
 namespace twtest {
