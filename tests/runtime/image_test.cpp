@@ -1,6 +1,8 @@
 // image_test.cpp: PNG round trips and bad PNG bytes, bilinear stretching, "over" blending and tinting.
 #include <gtest/gtest.h>
 
+#include "support/warning_log.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,14 +12,7 @@
 
 namespace {
 
-// Collects runtime warnings for the life of the object.
-struct WarningLog {
-    std::vector<std::string> lines;
-    WarningLog() {
-        rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
-    }
-    ~WarningLog() { rt::set_log_sink(nullptr); }
-};
+using twtest::WarningLog;
 
 // Bytes of a pixel as a comparable vector.
 std::vector<int> px(const rt::Image& img, int x, int y) {

@@ -2,6 +2,8 @@
 // simple bidi ordering, measuring, drawing through the glyph atlas, and bad font files.
 #include <gtest/gtest.h>
 
+#include "support/warning_log.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,13 +25,7 @@ const std::string ARABIC = NOTO + "NotoSansArabic-Regular.ttf";
 const std::string THAI = NOTO + "NotoSansThai-Regular.ttf";
 const std::string CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
-struct WarningLog {
-    std::vector<std::string> lines;
-    WarningLog() {
-        rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
-    }
-    ~WarningLog() { rt::set_log_sink(nullptr); }
-};
+using twtest::WarningLog;
 
 // A chain like the game's: a Latin primary, then faces for the other scripts. Loaded once.
 class TextTest : public ::testing::Test {

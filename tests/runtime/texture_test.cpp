@@ -2,6 +2,8 @@
 // after the old one is destroyed; the resource texture cache and its one-time warnings.
 #include <gtest/gtest.h>
 
+#include "support/warning_log.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -15,13 +17,7 @@
 
 namespace {
 
-struct WarningLog {
-    std::vector<std::string> lines;
-    WarningLog() {
-        rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
-    }
-    ~WarningLog() { rt::set_log_sink(nullptr); }
-};
+using twtest::WarningLog;
 
 // A software renderer on a small surface; draws one texture over the whole of it and reads a pixel.
 struct SoftRenderer {
