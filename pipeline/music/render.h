@@ -15,7 +15,9 @@
 namespace twm {
 
 struct MasterSettings {
-    double target_lufs = -20.0;  // quieter than the game's effects
+    // Under the game's effects: their momentary loudness runs from about -22 to -35 LUFS, most near -28,
+    // so music mastered higher would cover the clicks and chimes a child listens for.
+    double target_lufs = -30.0;
     double ceiling_db = -1.5;    // sample peak; leaves room for the lossy encoders' overshoot
 };
 

@@ -208,7 +208,7 @@ TEST(MusicRender, MasteredToTargetUnderCeiling) {
     for (const twm::Score* s : {&quiet, &loud}) {
         twm::RenderReport rep;
         twm::Stereo out = twm::render_score(*s, &rep);
-        EXPECT_NEAR(rep.lufs, -20.0, 0.3);
+        EXPECT_NEAR(rep.lufs, twm::MasterSettings{}.target_lufs, 0.3);
         EXPECT_NEAR(twm::integrated_lufs(out), rep.lufs, 1e-9);
         EXPECT_LE(rep.peak_db, -1.5 + 1e-4);
         EXPECT_EQ(out.l.front(), 0.f);
