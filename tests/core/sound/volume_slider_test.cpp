@@ -195,7 +195,9 @@ TEST_F(VolumeSliderTest, DrawingShowsFillWavesAndTheMuteSlash) {
         EXPECT_TRUE(near_color(px(at(slider->knob_x(c.volume))), rt::Color::white()));
         // A point of the second wave (radius 21 around o + (6, 0)) above the track; pixel centres lie
         // half a pixel right of and below the sampled coordinates. At volume 0 the knob covers it.
-        if (c.volume > 0) EXPECT_EQ(near_color(px(o + rt::Vec2{23, -12}), rt::Color::white(), 0.3f), c.second_wave);
+        if (c.volume > 0) {
+            EXPECT_EQ(near_color(px(o + rt::Vec2{23, -12}), rt::Color::white(), 0.3f), c.second_wave);
+        }
         // The slash crosses the horn's middle; otherwise the horn is white there. The note has one too.
         EXPECT_EQ(near_color(px(o), VolumeSlider::SLASH, 0.1f), c.slash);
         EXPECT_EQ(near_color(px(o + rt::Vec2{0, 120}), VolumeSlider::SLASH, 0.1f), c.slash);
