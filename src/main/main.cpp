@@ -3,6 +3,7 @@
 // preferences save and the session summary happen there).
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/sound/game_audio.h"
 #include "runtime/platform/app.h"
@@ -14,6 +15,13 @@
 int main(int argc, char** argv) {
     rt::App app;
     rt::AppConfig config = rt::parse_app_args(argc, argv);
+    // A children's game fills the screen; asking for a size or a window (developers, captures) keeps one.
+    bool window_asked = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        window_asked |= a == "--windowed" || a == "--size" || a.rfind("--size=", 0) == 0 || a == "--fullscreen";
+    }
+    if (!window_asked) config.fullscreen = true;
     // Layouts are made for 1024 x 768; larger windows scale up and wider ones show more at the sides.
     config.design_width = 1024;
     config.design_height = 768;

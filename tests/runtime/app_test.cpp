@@ -29,6 +29,12 @@ TEST(AppArgs, RuntimeOptionsAreTakenAndTheRestLeftForTheProgram) {
     EXPECT_EQ(c.args, (std::vector<std::string>{"math_game@30", "--frames", "9"}));
 }
 
+TEST(AppArgs, WindowModeFlags) {
+    EXPECT_FALSE(parse_app_args(std::vector<std::string>{}).fullscreen);
+    EXPECT_TRUE(parse_app_args({"--fullscreen"}).fullscreen);
+    EXPECT_FALSE(parse_app_args({"--fullscreen", "--windowed"}).fullscreen);  // the last one wins
+}
+
 TEST(AppArgs, MalformedValuesKeepTheDefaults) {
     struct Case { std::vector<std::string> argv; };
     for (const Case& k : {Case{{"--size", "800"}}, Case{{"--size", "0x600"}}, Case{{"--size", "axb"}},

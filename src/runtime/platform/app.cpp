@@ -147,8 +147,10 @@ bool App::init(const AppConfig& config) {
     if (_config.headless) {
         if (!make_headless_target(_config.width, _config.height)) return false;
     } else {
+        uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _platform->window = SDL_CreateWindow("Tintwise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             _config.width, _config.height, SDL_WINDOW_RESIZABLE);
+                                             _config.width, _config.height, flags);
         if (!_platform->window) {
             error(std::string("window could not be made: ") + SDL_GetError());
             return false;
@@ -202,6 +204,10 @@ void App::poll_events() {
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) {
             _platform->quit = true;
+        } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+                   (ev.key.keysym.sym == SDLK_F11 ||
+                    (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+            toggle_fullscreen();
         } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resize(ev.window.data1, ev.window.data2);
             view = {(float)_config.width, (float)_config.height};
@@ -343,6 +349,14 @@ void App::resize(int width, int height) {
     _config.width = width;
     _config.height = height;
     update_view();
+}
+
+void App::toggle_fullscreen() {
+    if (!_platform->window) return;
+    bool on = (SDL_GetWindowFlags(_platform->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_platform->window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        warn(std::string("full screen could not be switched: ") + SDL_GetError());
+    _config.fullscreen = !on;
 }
 
 void App::update_view() {

@@ -25,6 +25,7 @@ struct AppConfig {
     // drawing so the height or width fits and the other side grows, as a landscape game wants on 16:9.
     // 0 (the default) turns the scaling off: view units are pixels. The game sets 1024 x 768.
     int design_width = 0, design_height = 0;
+    bool fullscreen = false;  // a window covering the desktop (F11 or Alt+Enter switches it)
     int frames = -1;          // quit after this many frames (-1: run until quit)
     std::string capture;      // write the last frame as PNG here on exit
     std::string res_dir;      // resource tree (default: "res" next to the executable)
@@ -80,6 +81,7 @@ public:
 
 private:
     void poll_events();
+    void toggle_fullscreen();
     void draw_frame(bool present);
     bool make_headless_target(int width, int height);
     void destroy_renderer();

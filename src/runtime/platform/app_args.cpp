@@ -42,6 +42,10 @@ AppConfig parse_app_args(const std::vector<std::string>& argv) {
             c.headless = true;
             continue;
         }
+        if (arg == "--fullscreen" || arg == "--windowed") {
+            c.fullscreen = arg == "--fullscreen";
+            continue;
+        }
         // Options with a value take it from "--name=value" or from the next argument.
         std::string name = arg, value;
         bool inline_value = false;
