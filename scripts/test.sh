@@ -6,7 +6,7 @@ bash scripts/setup.sh
 bash scripts/build.sh normal
 bash scripts/build.sh asan
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 echo "== tests: normal build"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
