@@ -11,6 +11,7 @@ namespace {
 const char* META_MOTION = "juice_motion";
 const char* META_BASE = "juice_base";
 const char* META_HOME = "juice_home";
+const char* META_FADE = "juice_fade";
 
 // A node that can take an effect: present and not on its way out.
 bool usable(rt::Node* node) { return node != nullptr && !node->is_queued_for_deletion(); }
@@ -20,6 +21,19 @@ rt::Vec2 home_position(rt::Node* node) {
     if (auto* home = node->get_meta<rt::Vec2>(META_HOME)) return *home;
     node->set_meta(META_HOME, node->position);
     return node->position;
+}
+
+// Fades the node in on its own tween, after `delay`. The fade stays out of the motion slot on purpose:
+// an entrance cut short by a press (or any other effect) must not leave a button half transparent,
+// or invisible when the press lands during the wait. A new entrance restarts it.
+void fade_in(rt::Node* node, float delay, float time) {
+    if (auto* running = node->get_meta<std::shared_ptr<rt::Tween>>(META_FADE)) {
+        if (*running && (*running)->is_running()) (*running)->kill();
+    }
+    auto fade = node->create_tween();
+    if (delay > 0.0f) fade->tween_interval(delay);
+    fade->tween_property(node, rt::Prop::ModulateAlpha, 1.0f, time).trans(rt::Trans::Linear);
+    node->set_meta(META_FADE, fade);
 }
 
 }  // namespace
@@ -92,8 +106,7 @@ void Juice::pop_in(rt::Node* node, float delay) {
     auto tw = retween(node);
     if (delay > 0.0f) tw->tween_interval(delay);
     tw->tween_property(node, rt::Prop::Scale, base, 0.34f).trans(rt::Trans::Back).ease(rt::Ease::Out);
-    tw->parallel();
-    tw->tween_property(node, rt::Prop::ModulateAlpha, 1.0f, 0.22f).trans(rt::Trans::Linear);
+    fade_in(node, delay, 0.22f);
 }
 
 void Juice::panel_in(rt::Node* node) {
@@ -102,9 +115,8 @@ void Juice::panel_in(rt::Node* node) {
     node->scale = base * 0.8f;
     node->modulate.a = 0.0f;
     auto tw = retween(node);
-    tw->set_parallel(true);
     tw->tween_property(node, rt::Prop::Scale, base, 0.3f).trans(rt::Trans::Back).ease(rt::Ease::Out);
-    tw->tween_property(node, rt::Prop::ModulateAlpha, 1.0f, 0.2f).trans(rt::Trans::Linear);
+    fade_in(node, 0.0f, 0.2f);
 }
 
 void Juice::shake(rt::Node* node, float amount) {

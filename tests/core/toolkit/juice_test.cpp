@@ -46,6 +46,26 @@ TEST_F(JuiceTest, PopInRestartsFromTheSmallTransparentPose) {
     EXPECT_FLOAT_EQ(node->modulate.a, 0.0f);
 }
 
+TEST_F(JuiceTest, EntranceCutShortStillEndsFullyVisible) {
+    // A press (or any effect) during the wait or the fade stops the pop's scale, never its fade.
+    struct Case { float cut_at; } cases[] = {{0.1f}, {0.3f}};
+    for (const auto& c : cases) {
+        rt::Node* n = tree.root()->add<rt::Node>("Button");
+        Juice::pop_in(n, 0.2f);
+        run(c.cut_at);
+        Juice::squash(n);
+        run(0.6f);
+        EXPECT_FLOAT_EQ(n->modulate.a, 1.0f) << "cut at " << c.cut_at;
+        EXPECT_NEAR(n->scale.x, 1.0f, 1e-4f);
+    }
+    rt::Node* panel = tree.root()->add<rt::Node>("Panel");
+    Juice::panel_in(panel);
+    run(0.05f);
+    Juice::shake(panel);
+    run(0.4f);
+    EXPECT_FLOAT_EQ(panel->modulate.a, 1.0f);
+}
+
 TEST_F(JuiceTest, BaseScaleIsTakenOnceUntilRebased) {
     node->scale = {0.8f, 0.8f};
     Juice::bounce_pop(node);
