@@ -42,7 +42,7 @@ void collect_texts(const nlohmann::json& value, std::vector<std::string>& out) {
 std::vector<std::string> texts_of(const tw::Language& lang) {
     std::vector<std::string> texts = {std::string(lang.name)};
     const std::string code(lang.code);
-    for (const std::string file : {code + ".json", "extra_" + code + ".json"}) {
+    for (const std::string& file : {code + ".json", "extra_" + code + ".json"}) {
         auto doc = nlohmann::json::parse(read_text(twtest::res_dir() + "/assets/locale/" + file), nullptr, false);
         EXPECT_TRUE(doc.is_object()) << file;
         if (!doc.is_object()) continue;
