@@ -67,7 +67,9 @@ TEST_F(VolumeSliderTest, TrackPositionsMapToVolumesAndBack) {
     struct Case { float x, volume; };
     for (Case c : {Case{-116, 0}, Case{156, 1}, Case{20, 0.5f}, Case{-300, 0}, Case{400, 1}}) {
         EXPECT_FLOAT_EQ(slider->volume_at(c.x), c.volume) << c.x;
-        if (c.x >= -116 && c.x <= 156) EXPECT_FLOAT_EQ(slider->knob_x(c.volume), c.x);
+        if (c.x >= -116 && c.x <= 156) {
+            EXPECT_FLOAT_EQ(slider->knob_x(c.volume), c.x);
+        }
     }
     VolumeSlider flat;
     flat.track_left = flat.track_right = 5;

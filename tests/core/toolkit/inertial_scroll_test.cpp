@@ -55,7 +55,9 @@ TEST(InertialScroll, RubberBandPastBoundThenSpringsBackSmoothly) {
     float prev = s.x();
     for (int i = 1; i <= 60; ++i) {
         s.scroll.tick(DT);
-        if (i >= 21) EXPECT_LT(std::fabs(s.x() - prev), 3.0f) << "tick " << i;
+        if (i >= 21) {
+            EXPECT_LT(std::fabs(s.x() - prev), 3.0f) << "tick " << i;
+        }
         prev = s.x();
     }
     EXPECT_NEAR(s.x(), 0.0f, 0.6f);
