@@ -69,7 +69,9 @@ TEST(InertialScroll, FlickPastBoundSettlesWithoutJump) {
     float prev = s.x();
     for (int i = 0; i < 70; ++i) {
         s.scroll.tick(DT);
-        if (std::fabs(s.x()) <= 10.0f && std::fabs(prev) <= 10.0f) EXPECT_LT(std::fabs(s.x() - prev), 3.0f);
+        if (std::fabs(s.x()) <= 10.0f && std::fabs(prev) <= 10.0f) {
+            EXPECT_LT(std::fabs(s.x() - prev), 3.0f);
+        }
         prev = s.x();
     }
     EXPECT_NEAR(s.x(), 0.0f, 0.6f);
