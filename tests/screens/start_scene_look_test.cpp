@@ -58,6 +58,21 @@ TEST(StartSceneLook, CapturesOfEveryOverlay) {
             game.capture("start_" + tag);
             game.tap("ButtonSettings", 0.8f);
             game.capture("settings_" + tag);
+            if (lang.index == 0) {
+                // A tap on each slider's icon switches its channel off: the slash shows, the fill goes.
+                for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
+                    auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
+                    if (!s) continue;
+                    game.rt->click(s->to_global({-146.0f, 0.0f}));
+                    game.step_seconds(0.3f);
+                }
+                game.capture("settings_muted_" + tag);
+                for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
+                    auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
+                    if (s) game.rt->click(s->to_global({-146.0f, 0.0f}));
+                    game.step_seconds(0.3f);
+                }
+            }
             game.tap("SettingsLanguages", 0.8f);
             game.capture("languages_" + tag);
             game.tap("ButtonLanguagesClose");
