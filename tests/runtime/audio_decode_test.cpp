@@ -99,6 +99,27 @@ std::string read_fixture(const std::string& name) {
     return ss.str();
 }
 
+// Rewrites every Ogg page checksum, so a test can change header fields and still pass the page check.
+void reseal_ogg_pages(std::string& bytes) {
+    auto crc_of = [](const unsigned char* d, size_t n) {
+        uint32_t crc = 0;
+        for (size_t i = 0; i < n; ++i) {
+            crc ^= static_cast<uint32_t>(d[i]) << 24;
+            for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : (crc << 1);
+        }
+        return crc;
+    };
+    auto* b = reinterpret_cast<unsigned char*>(bytes.data());
+    for (size_t pos = 0; pos + 27 <= bytes.size() && std::memcmp(b + pos, "OggS", 4) == 0;) {
+        size_t page = 27 + b[pos + 26];
+        for (size_t i = 0; i < b[pos + 26]; ++i) page += b[pos + 27 + i];
+        std::memset(b + pos + 22, 0, 4);
+        uint32_t crc = crc_of(b + pos, page);
+        for (int k = 0; k < 4; ++k) b[pos + 22 + k] = static_cast<unsigned char>(crc >> (8 * k));
+        pos += page;
+    }
+}
+
 // Upward zero crossings of one channel, which count a tone's periods.
 int rising_crossings(const std::vector<float>& s, int channel) {
     int n = 0;
@@ -314,6 +335,38 @@ TEST_F(AudioDecodeTest, DamagedCompressedFilesNeverCrash) {
             EXPECT_EQ(warnings.size(), 1u);
         }
     }
+}
+
+TEST_F(AudioDecodeTest, OggHeadersWithLengthsPastTheirPacketAreRefused) {
+    // Intact pages whose Vorbis header fields lie: the decoder would trust them (allocate what a
+    // comment count asks for, crash cleaning up when that fails, or resample from an absurd rate).
+    const std::string good = read_fixture("tone_mono_44100.ogg");
+    const size_t id = good.find("\x01vorbis"), comments = good.find("\x03vorbis");
+    ASSERT_NE(id, std::string::npos);
+    ASSERT_NE(comments, std::string::npos);
+    uint32_t vendor = 0;
+    std::memcpy(&vendor, good.data() + comments + 7, 4);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {
+        {"vendor length", comments + 7, 0x7FFFFFF0u},
+        {"comment count", comments + 11 + vendor, 0x7FFFFFFFu},
+        {"sample rate", id + 12, 0x7FFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        for (int k = 0; k < 4; ++k) bytes[c.at + k] = static_cast<char>(c.value >> (8 * k));
+        reseal_ogg_pages(bytes);
+        warnings.clear();
+        EXPECT_EQ(rt::load_ogg(bytes, "music/x.ogg"), nullptr) << c.what;
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("music/x.ogg"), std::string::npos) << warnings[0];
+    }
+    std::string resealed = good;
+    reseal_ogg_pages(resealed);
+    EXPECT_NE(rt::load_ogg(resealed, "music/x.ogg"), nullptr);
 }
 
 TEST_F(AudioDecodeTest, EmptyGarbageAndWrongKindGiveNoStream) {

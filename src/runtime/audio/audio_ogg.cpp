@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "runtime/audio/audio.h"
 #include "runtime/platform/log.h"
@@ -14,6 +16,11 @@
 namespace rt {
 
 namespace {
+
+// Highest sample rate a stream may declare; the resampler's work grows with it.
+constexpr uint64_t MAX_RATE = 384000;
+// stb_vorbis's own channel limit (STB_VORBIS_MAX_CHANNELS, which only its implementation part defines).
+constexpr int MAX_CHANNELS = 16;
 
 // The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0; `crc`
 // carries a running value from one piece of the page to the next.
@@ -57,6 +64,76 @@ size_t intact_pages_length(const std::string& bytes) {
         pos += page;
     }
     return pos;
+}
+
+// The first two packets of the first logical stream (identification and comment headers), put
+// together from the lacing values of its pages; fewer when the file ends first.
+std::vector<std::string> header_packets(const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<std::string> packets;
+    std::string current;
+    uint32_t serial = 0;
+    for (size_t pos = 0; pos + 27 <= bytes.size() && packets.size() < 2;) {
+        const unsigned char* p = b + pos;
+        const size_t segments = p[26];
+        const uint32_t page_serial = static_cast<uint32_t>(p[14]) | (static_cast<uint32_t>(p[15]) << 8) |
+                                     (static_cast<uint32_t>(p[16]) << 16) | (static_cast<uint32_t>(p[17]) << 24);
+        if (pos == 0) serial = page_serial;
+        size_t body = pos + 27 + segments;
+        for (size_t i = 0; i < segments; ++i) {
+            const size_t lace = p[27 + i];
+            if (page_serial == serial && packets.size() < 2) {
+                current.append(reinterpret_cast<const char*>(b + body), lace);
+                if (lace < 255) {  // a lacing value under 255 ends the packet
+                    packets.push_back(std::move(current));
+                    current.clear();
+                }
+            }
+            body += lace;
+        }
+        pos = body;
+    }
+    return packets;
+}
+
+// Little-endian 32-bit value at `at`, as 64 bits so sums of sizes cannot wrap.
+uint64_t packet_u32(const std::string& s, size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
+    return static_cast<uint64_t>(p[0]) | (static_cast<uint64_t>(p[1]) << 8) | (static_cast<uint64_t>(p[2]) << 16) |
+           (static_cast<uint64_t>(p[3]) << 24);
+}
+
+// Checks the Vorbis identification and comment headers before stb_vorbis reads them: it trusts their
+// length fields (a comment count past the packet makes it allocate gigabytes, and a failed allocation
+// there crashes its clean-up), so every length must fit in the packet. Empty when sound, else why not.
+std::string check_vorbis_headers(const std::string& bytes) {
+    std::vector<std::string> packets = header_packets(bytes);
+    if (packets.size() < 2) return "missing Vorbis headers";
+    const std::string& id = packets[0];
+    if (id.size() < 30 || id.compare(0, 7, "\x01vorbis") != 0) return "bad identification header";
+    const int channels = static_cast<unsigned char>(id[11]);
+    const uint64_t rate = packet_u32(id, 12);
+    if (channels < 1 || channels > MAX_CHANNELS) return std::to_string(channels) + " channels";
+    if (rate < 1 || rate > MAX_RATE) return "sample rate " + std::to_string(rate);
+    const std::string& c = packets[1];
+    if (c.size() < 7 || c.compare(0, 7, "\x03vorbis") != 0) return "bad comment header";
+    uint64_t at = 7;
+    auto take_field = [&](uint64_t& len) {
+        if (at + 4 > c.size()) return false;
+        len = packet_u32(c, at);
+        at += 4;
+        return true;
+    };
+    uint64_t vendor = 0, count = 0;
+    if (!take_field(vendor) || at + vendor > c.size()) return "bad comment header";
+    at += vendor;
+    if (!take_field(count) || count > (c.size() - at) / 4) return "bad comment header";
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t len = 0;
+        if (!take_field(len) || at + len > c.size()) return "bad comment header";
+        at += len;
+    }
+    return {};
 }
 
 class OggStream : public AudioStream {
@@ -129,6 +206,10 @@ std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what
     }
     if (bytes.size() > 0x7FFFFFFF) {
         warn("audio: cannot play " + what + " as Ogg Vorbis: file too large");
+        return nullptr;
+    }
+    if (std::string problem = check_vorbis_headers(bytes); !problem.empty()) {
+        warn("audio: cannot play " + what + " as Ogg Vorbis: " + problem);
         return nullptr;
     }
     stb_vorbis* v = open_decoder(bytes);
