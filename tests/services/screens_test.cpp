@@ -144,6 +144,24 @@ TEST_F(ScreensTest, ScreenMayAskForTheNextScreenFromItsOwnFrameStep) {
     EXPECT_EQ(screens.current_file(), "select_difficulty");
 }
 
+TEST_F(ScreensTest, ClearDropsTheQueuedSwitchAndALaterCallStillLands) {
+    screens.go_to("StartScene");
+    screens.clear();
+    frame();
+    EXPECT_EQ(screens.current(), nullptr);
+    EXPECT_FALSE(twtest::ring_has(log, "screen not created"));
+
+    // A switch asked for after the clear, in the same frame, builds its screen and keeps it.
+    screens.go_to("StartScene");
+    screens.clear();
+    screens.go_to("MathGame");
+    frame();
+    ASSERT_NE(screens.current(), nullptr);
+    EXPECT_EQ(screens.current_file(), "math_game");
+    EXPECT_EQ(journal, std::vector<std::string>{"make math_game"});
+    EXPECT_FALSE(twtest::ring_has(log, "screen not created"));
+}
+
 TEST_F(ScreensTest, DestroyedNavigatorLeavesTheQueuedSwitchHarmless) {
     auto temp = std::make_unique<tw::Screens>(&log, &prefs, &data);
     temp->attach(&tree);

@@ -113,6 +113,8 @@ rt::Node* Screens::holder() {
 void Screens::switch_now() {
     std::string file = std::move(_pending_file);
     _pending_file.clear();
+    // A switch dropped by clear(): its deferred call must not tear down a screen built since.
+    if (file.empty()) return;
     rt::Node* h = holder();
     if (!h) return;
     // The old screen leaves the tree and is destroyed whole before the next one exists.
