@@ -200,6 +200,53 @@ TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
     sys::remove_resize_listener(id);
 }
 
+TEST(AppHeadless, WindowInputArrivesInViewUnitsUnderDesignScaling) {
+    // The output is twice the design size, so a mouse or finger at output pixel p is at view unit p / 2;
+    // after a resize to the design size the two agree again.
+    twtest::HarnessOptions o;
+    o.width = 2048;
+    o.height = 1536;
+    o.design_width = 1024;
+    o.design_height = 768;
+    twtest::Harness h(o);
+    ASSERT_TRUE(h.ok());
+    std::vector<Vec2> seen;
+    Node* n = h.root()->add<Node>("listener");
+    n->input_enabled = true;
+    n->on_input = [&](InputEvent& e) { seen.push_back(e.position); };
+    auto push_mouse = [](int x, int y, uint32_t type) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    };
+    push_mouse(100, 60, SDL_MOUSEBUTTONDOWN);
+    push_mouse(100, 60, SDL_MOUSEBUTTONUP);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 1;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    ASSERT_EQ(SDL_PushEvent(&finger), 1);
+    finger.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&finger), 1);
+    h.step();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], Vec2(50, 30));
+    EXPECT_EQ(seen[2], Vec2(256, 384));
+
+    h.app().resize(1024, 768);
+    seen.clear();
+    push_mouse(100, 60, SDL_MOUSEBUTTONDOWN);
+    h.step();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], Vec2(100, 60));
+    EXPECT_EQ(sys::view_size(), Vec2(1024, 768));
+}
+
 TEST(AppHeadless, SeveralAppsOneAfterAnotherLeaveNothingBehind) {
     int nodes_before = live_node_count();
     std::string first_user;
