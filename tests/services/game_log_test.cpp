@@ -25,7 +25,8 @@ TEST(GameLogFormat, ContextValuesInTextForm) {
     struct Case { tw::LogValue value; const char* text; };
     for (const Case& c : {Case{"plain", "plain"}, Case{std::string("with \"quotes\""), "with \"quotes\""},
                           Case{42, "42"}, Case{int64_t(-7), "-7"}, Case{true, "true"}, Case{false, "false"},
-                          Case{0.5, "0.5"}, Case{2.0, "2.0"}, Case{rt::Vec2(1024, 768), "(1024, 768)"}})
+                          Case{0.5, "0.5"}, Case{2.0, "2.0"}, Case{0.35f, "0.35"}, Case{3.0f, "3.0"},
+                          Case{rt::Vec2(1024, 768), "(1024, 768)"}})
         EXPECT_EQ(c.value.text, c.text);
 }
 

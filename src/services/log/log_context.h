@@ -15,6 +15,8 @@ namespace tw {
 
 // Shortest text that reads back as the same double; always has a "." or an exponent ("1.0", "0.5").
 std::string real_text(double value);
+// The same for a float: 0.35f gives "0.35", not the digits of the double it widens to.
+std::string real_text(float value);
 // A size in whole pixels as "(w, h)".
 std::string size_text(rt::Vec2 size);
 
