@@ -4,6 +4,7 @@
 // to $TW_CAPTURE_DIR when it is set, so a person can look at every state a test reaches.
 #pragma once
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ struct GameHarness {
     std::unique_ptr<Harness> rt;
     std::unique_ptr<tw::ServiceHost> host;
 
-    explicit GameHarness(int width = 1024, int height = 768, const std::string& lang_index = "") {
+    // `adjust` may change the service options, for instance to leave a service out.
+    explicit GameHarness(int width = 1024, int height = 768, const std::string& lang_index = "",
+                         const std::function<void(tw::ServiceOptions&)>& adjust = {}) {
         HarnessOptions o;
         o.width = width;
         o.height = height;
@@ -37,6 +40,7 @@ struct GameHarness {
         opts.log_options = tw::GameLogOptions();  // ring only: no file, no console
         opts.loc_options.system_locale = [] { return std::string("en_US"); };
         opts.make_audio = tw::make_game_audio;
+        if (adjust) adjust(opts);
         host = std::make_unique<tw::ServiceHost>(std::move(opts));
         host->screens()->attach(&rt->tree());
         tw::register_screens(*host->screens());

@@ -141,13 +141,66 @@ TEST_F(StartSceneTest, LanguageMessageIgnoresArgumentsThatAreNotWholeNumbers) {
 
 TEST_F(StartSceneTest, DimmerTakesPressesAimedBehindIt) {
     game.tap("ButtonSettings");
-    // ButtonStart lies under the dimmer: pressing there must not leave the start screen.
-    rt::Vec2 behind = {512, 384 - 136};
+    // The left end of ButtonStart lies under the paper beside the languages button, where only the
+    // dimmer is: pressing there must not leave the start screen nor press anything on the panel.
+    rt::Vec2 behind = {512 - 150, 384 - 136};
+    tw::TkButton* hit = start()->button_at(behind);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->message, "ButtonSettingsEmpty");
+    int voice = game.host->audio()->voice_index();
     game.rt->click(behind);
     game.step_seconds(0.3f);
     EXPECT_FALSE(game.host->screens()->switch_pending());
     EXPECT_EQ(game.host->screens()->current_file(), "start_scene");
     EXPECT_TRUE(start()->settings_open());
+    EXPECT_FALSE(start()->languages_open());
+    EXPECT_EQ(game.host->audio()->voice_index(), voice);
+}
+
+TEST_F(StartSceneTest, ChoosingALanguageRelabelsEveryTextOfTheScreenAndItsPanels) {
+    game.tap("ButtonSettings");
+    game.tap("SettingsLanguages");
+    ASSERT_TRUE(game.tap("LangBtn1"));
+    tw::Loc* loc = game.host->loc();
+    ASSERT_EQ(loc->lang_index(), 1);
+    struct Row { const char* panel; const char* node; const char* key; } rows[] = {
+        {nullptr, "LogoBig", "labelLogo"},           {nullptr, "ButtonStart", "MainScene_Menu1"},
+        {nullptr, "ButtonMath", "MainScene_Menu2"},  {nullptr, "ButtonMathThree", "MainScene_Menu3"},
+        {nullptr, "ButtonQuit", "labelQuit"},        {nullptr, "ButtonSettings", "labelSettings"},
+        {nullptr, "Label1", "labelDeveloper"},       {nullptr, "Label2", "labelDeveloperName"},
+        {nullptr, "ButtonAbout", "labelAbout"},      {"PanelSettings", "Title", "labelSettings"},
+        {"PanelSettings", "SettingsLanguages", "labelLanguages"}, {"PanelSettings", "LabelMusic", "labelMusic"},
+        {"PanelSettings", "LabelSfx", "labelSfx"},   {"PanelSettings", "SettingsAbout", "labelAbout"},
+        {"PanelLanguages", "Title", "labelLanguages"},
+    };
+    for (const Row& r : rows) {
+        rt::Node* scope = r.panel ? static_cast<rt::Node*>(game.node(r.panel)) : game.screen();
+        ASSERT_NE(scope, nullptr) << r.panel;
+        auto* n = dynamic_cast<tw::TkNode*>(scope->find_child(r.node, true));
+        tw::BmLabel* l = n ? n->find_label() : nullptr;
+        ASSERT_NE(l, nullptr) << r.node;
+        EXPECT_EQ(l->text(), loc->t(r.key)) << r.node;
+        EXPECT_NE(l->text(), r.key) << r.node;
+    }
+}
+
+TEST_F(StartSceneTest, ResizeStretchesEveryBackdropToTheView) {
+    game.rt->app().resize(1920, 1080);
+    game.step_seconds(0.1f);
+    rt::Vec2 view = start()->view_size();
+    float stretch = view.x / view.y / 1.3f;
+    ASSERT_GT(stretch, 1.2f);
+    struct Row { const char* panel; const char* node; } rows[] = {
+        {nullptr, "SpriteBackground"}, {nullptr, "PanelAbout"}, {"PanelSettings", "Dimmer"},
+        {"PanelLanguages", "LangDimmer"}};
+    for (const Row& r : rows) {
+        rt::Node* scope = r.panel ? static_cast<rt::Node*>(game.node(r.panel)) : game.screen();
+        ASSERT_NE(scope, nullptr) << r.node;
+        auto* n = dynamic_cast<tw::TkNode*>(scope->find_child(r.node, true));
+        ASSERT_TRUE(n && n->spr) << r.node;
+        EXPECT_NEAR(n->spr->scale.x, n->base_sprite_scale.x * stretch, 1e-3f) << r.node;
+        EXPECT_FLOAT_EQ(n->spr->scale.y, n->base_sprite_scale.y) << r.node;
+    }
 }
 
 TEST_F(StartSceneTest, MusicAndSoundMessagesToggleTheirChannels) {
@@ -167,6 +220,78 @@ TEST_F(StartSceneTest, MenuButtonsLeadToTheirScreens) {
     // The activities' screens come later; the switch is asked for with the right name all the same.
     game.tap("ButtonStart", 0.0f);
     EXPECT_NE(game.host->log()->get_log_text().find("SelectDifficulty"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartSceneBlockers, EveryOverlayTakesPressesAimedBehindIt) {
+    struct Case {
+        const char* overlay;  // opened from the settings panel, or null for the settings panel alone
+        const char* behind;   // a button that lies under the open overlay's blocker
+        const char* blocker;  // the message of the blocker that must take the press
+        bool silent;          // the blocker's message makes no press sound
+    } cases[] = {{nullptr, "ButtonQuit", "ButtonSettingsEmpty", true},
+                 {"SettingsLanguages", "ButtonSettingsClose", "ButtonLanguagesEmpty", false},
+                 {"SettingsAbout", "ButtonSettingsClose", "ButtonEmpty", true}};
+    for (const Case& c : cases) {
+        GameHarness g;
+        g.go("StartScene");
+        auto* s = dynamic_cast<tw::StartScene*>(g.screen());
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(g.tap("ButtonSettings"));
+        if (c.overlay) {
+            ASSERT_TRUE(g.tap(c.overlay));
+        }
+        bool langs = s->languages_open(), about = s->about_open();
+        std::string tag = c.overlay ? c.overlay : "settings";
+        rt::Vec2 at = g.button_centre(c.behind);
+        tw::TkButton* hit = s->button_at(at);
+        ASSERT_NE(hit, nullptr) << tag;
+        EXPECT_EQ(hit->message, c.blocker) << tag;
+        int voice = g.host->audio()->voice_index();
+        g.rt->click(at);
+        g.step_seconds(0.3f);
+        EXPECT_FALSE(g.host->screens()->switch_pending()) << tag;
+        EXPECT_TRUE(s->settings_open()) << tag;
+        EXPECT_EQ(s->languages_open(), langs) << tag;
+        EXPECT_EQ(s->about_open(), about) << tag;
+        if (c.silent) {
+            EXPECT_EQ(g.host->audio()->voice_index(), voice) << tag;
+        }
+    }
+}
+
+// The screen with neither the localisation nor the audio service: it shows its text keys, offers an
+// empty language grid, and every overlay still opens and closes.
+TEST(StartSceneAlone, WorksWithoutLocalisationAndAudio) {
+    rt::sys::reset_quit();
+    GameHarness game(1024, 768, "", [](tw::ServiceOptions& o) { o.loc = o.audio = false; });
+    ASSERT_EQ(game.host->loc(), nullptr);
+    ASSERT_EQ(game.host->audio(), nullptr);
+    game.go("StartScene");
+    auto* start = dynamic_cast<tw::StartScene*>(game.screen());
+    ASSERT_NE(start, nullptr);
+    tw::BmLabel* l = game.node("ButtonStart")->find_label();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text(), "MainScene_Menu1");
+    ASSERT_TRUE(game.tap("ButtonSettings"));
+    EXPECT_TRUE(start->settings_open());
+    start->ButtonMusic();
+    start->ButtonSound();
+    ASSERT_TRUE(game.tap("SettingsLanguages"));
+    EXPECT_TRUE(start->languages_open());
+    EXPECT_EQ(game.node("LangBtn0"), nullptr);
+    start->SetLanguage("3");
+    EXPECT_EQ(game.host->data()->language_index, 0);
+    for (int i = 0; i < 3; ++i) {
+        game.rt->key(rt::KeyCode::Escape);
+        game.step_seconds(0.3f);
+    }
+    EXPECT_FALSE(start->settings_open());
+    EXPECT_TRUE(rt::sys::quit_requested());
+    rt::sys::reset_quit();
 }
 
 }  // namespace
