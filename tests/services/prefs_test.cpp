@@ -132,6 +132,27 @@ TEST_F(PrefsTest, FailedWriteKeepsTheChangeForTheNextSave) {
     EXPECT_EQ(Prefs(&log).get_string("PaintDataColors3"), "1,2,3");
 }
 
+TEST_F(PrefsTest, FileUnreadableAtStartIsReadAgainBeforeItIsReplaced) {
+    // A folder stands for a file that cannot be read at start (another program holds it for a moment).
+    std::filesystem::create_directory(env.user.file("tintwise.cfg"));
+    Prefs prefs(&log);
+    EXPECT_FALSE(prefs.has_key("LngI"));
+    prefs.set_int("selectedNumber", 20);
+    EXPECT_FALSE(prefs.save());
+    // The file is readable again: its stored progress survives the save, this run's write wins.
+    std::filesystem::remove(env.user.file("tintwise.cfg"));
+    env.user.write("tintwise.cfg", "[prefs]\nLngI=4\nselectedNumber=10\nPaintDataColors3=\"1,2\"\n");
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=4\nPaintDataColors3=\"1,2\"\nselectedNumber=20\n");
+    EXPECT_EQ(prefs.get_int("LngI"), 4);
+
+    // Read once, the file is the store's own again: later saves replace it as a whole.
+    env.user.write("tintwise.cfg", "[prefs]\nstray=1\n");
+    prefs.set_int("selectedNumber", 15);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_FALSE(Prefs(&log).has_key("stray"));
+}
+
 TEST_F(PrefsTest, DamagedFileStartsWithWhatParsesAndSaveWritesItClean) {
     const char raw[] = "[prefs]\nLngI=3\n\xff\xfe\x00garbage\nSoundOn=\"unterminated\nMusicVolume=0.25\n";
     env.user.write("tintwise.cfg", std::string(raw, sizeof raw - 1));

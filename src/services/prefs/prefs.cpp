@@ -43,6 +43,18 @@ std::optional<int64_t> text_to_int(const std::string& s) {
 
 Prefs::Prefs(GameLog* log, std::string file) : _log(log), _file(std::move(file)) {
     if (auto text = rt::files::read_user(_file)) _values = decode_prefs(*text);
+    else _unread = rt::files::user_exists(_file);
+}
+
+void Prefs::recover_unread() {
+    auto text = rt::files::read_user(_file);
+    if (!text) {
+        _unread = rt::files::user_exists(_file);
+        return;
+    }
+    // What this run stored wins; everything else comes back from the file instead of being dropped.
+    for (auto& [key, value] : decode_prefs(*text)) _values.try_emplace(key, std::move(value));
+    _unread = false;
 }
 
 Prefs::~Prefs() { save(); }
@@ -102,6 +114,7 @@ void Prefs::erase(const std::string& key) {
 
 bool Prefs::save() {
     if (!_changed) return true;
+    if (_unread) recover_unread();
     if (!rt::files::write_user(_file, encode_prefs(_values))) {
         // Keeping the flag is what saves the change: the next save point writes it again.
         if (_log) _log->warning("Save", "preferences not written", {{"file", _file}});

@@ -35,7 +35,10 @@ public:
     void erase(const std::string& key);
 
     // Writes the whole store when changed. A failed write keeps the changed flag, so the next save
-    // tries again instead of losing the change. True when the file holds the store afterwards.
+    // tries again instead of losing the change. When the file existed but could not be read at start
+    // (held by another program for a moment), each save first reads it again and keeps its entries
+    // under this run's writes, so a passing read failure never wipes the stored progress.
+    // True when the file holds the store afterwards.
     bool save();
 
     bool is_changed() const { return _changed; }
@@ -43,10 +46,13 @@ public:
     const std::string& file() const { return _file; }
 
 private:
+    void recover_unread();
+
     GameLog* _log;
     std::string _file;
     PrefMap _values;
     bool _changed = false;
+    bool _unread = false;  // the file existed at start but could not be read
 };
 
 }  // namespace tw
