@@ -87,6 +87,45 @@ TEST(Node, EnterCallbackMayAddChildrenWithoutDoubleEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter p", "enter late"}));
 }
 
+TEST(Node, EnterHandlersThatRemoveNodesLeaveTheRestEnteredAndNothingDangling) {
+    // A child that takes itself out on entering must not make its next sibling miss the tree; a child
+    // that discards its own parent must not leave the parent's walk reading freed memory.
+    SceneTree tree;
+    auto p = std::make_unique<Node>("p");
+    Node* raw_p = p.get();
+    Node* quitter = p->add<Node>("quitter");
+    Node* next = p->add<Node>("next");
+    quitter->on_enter = [raw_p, quitter] { raw_p->remove_child(quitter); };
+    tree.root()->add_child(std::move(p));
+    EXPECT_EQ(raw_p->child_count(), 1);
+    EXPECT_TRUE(next->is_inside_tree());
+
+    auto doomed = std::make_unique<Node>("doomed");
+    Node* raw_doomed = doomed.get();
+    NodeRef doomed_ref = doomed->ref();
+    Node* first = doomed->add<Node>("first");
+    doomed->add<Node>("second");
+    Node* root = tree.root();
+    first->on_enter = [root, raw_doomed] { root->remove_child(raw_doomed); };
+    root->add_child(std::move(doomed));
+    EXPECT_FALSE(doomed_ref.alive());
+    EXPECT_EQ(root->find_child("doomed"), nullptr);
+}
+
+TEST(Node, ExitHandlerThatDropsASiblingLeavesNoChildBehindInTheTree) {
+    // The walk over the children must not step past one when the list shrinks before it.
+    SceneTree tree;
+    Node* p = tree.root()->add<Node>("p");
+    Node* a = p->add<Node>("a");
+    Node* b = p->add<Node>("b");
+    Node* c = p->add<Node>("c");
+    b->on_exit = [p, a] { p->remove_child(a); };  // an earlier sibling, already out
+    auto detached = tree.root()->remove_child(p);
+    EXPECT_EQ(detached->child_count(), 2);
+    EXPECT_FALSE(c->is_inside_tree());
+    EXPECT_FALSE(detached->is_inside_tree());
+}
+
 TEST(Node, HandleGoesNullWhenTheNodeDiesAndNeverMatchesItsSlotsNextUser) {
     NodeRef stale;
     {

@@ -194,17 +194,25 @@ void Node::propagate_enter(SceneTree* tree) {
     enter_tree();
     if (self.alive() && on_enter) on_enter();
     if (!self.alive()) return;
-    // By index: enter handlers may add children (already entered by add_child) or remove some.
+    // By index: enter handlers may add children (already entered by add_child), remove some, or even
+    // discard this node. When the list shifted under the walk, it looks again from the start, so no
+    // child is left outside the tree.
     for (size_t i = 0; i < _children.size(); ++i) {
         Node* c = _children[i].get();
-        if (c->_tree != tree) c->propagate_enter(tree);
+        if (c->_tree == tree) continue;
+        c->propagate_enter(tree);
+        if (!self.alive()) return;
+        if (i >= _children.size() || _children[i].get() != c) i = (size_t)-1;
     }
 }
 
 void Node::propagate_exit() {
+    // Exit handlers may remove children too; as on entry, a shifted list is walked again.
     for (size_t i = 0; i < _children.size(); ++i) {
         Node* c = _children[i].get();
-        if (c->_tree) c->propagate_exit();
+        if (!c->_tree) continue;
+        c->propagate_exit();
+        if (i >= _children.size() || _children[i].get() != c) i = (size_t)-1;
     }
     exit_tree();
     if (on_exit) on_exit();
