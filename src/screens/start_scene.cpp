@@ -33,6 +33,13 @@ std::string text_of(const char* key) {
     return loc ? loc->t(key) : std::string(key);
 }
 
+// The current language as the language service holds it (in GameData when that exists), limited to
+// the list: a message's raw argument may lie outside it.
+int current_language() {
+    Loc* loc = svc::loc();
+    return loc ? loc->lang_index() : 0;
+}
+
 void go(const char* screen) {
     if (Screens* s = svc::screens()) s->go_to(screen);
 }
@@ -132,8 +139,7 @@ void StartScene::apply_language() {
     }
     if (TkNode* langs = node("PanelLanguages")) {
         if (auto* n = dynamic_cast<TkNode*>(langs->find_child("Title", true))) n->set_text(text_of("labelLanguages"));
-        GameData* data = svc::data();
-        LanguagePanel::highlight(langs, data ? data->language_index : 0);
+        LanguagePanel::highlight(langs, current_language());
     }
 }
 
@@ -164,7 +170,7 @@ void StartScene::ButtonSettings() {
     settings->set_active(true);
     set_sliders_visible(true);
     Juice::panel_in(direct_child(settings, "SettingsPaper"));
-    if (GameData* data = svc::data()) LanguagePanel::highlight(node("PanelLanguages"), data->language_index);
+    LanguagePanel::highlight(node("PanelLanguages"), current_language());
 }
 
 void StartScene::close_settings() {
@@ -180,7 +186,7 @@ void StartScene::ButtonLanguages() {
     langs->set_active(true);
     set_sliders_visible(false);
     Juice::panel_in(direct_child(langs, "LanguagesPaper"));
-    if (GameData* data = svc::data()) LanguagePanel::highlight(langs, data->language_index);
+    LanguagePanel::highlight(langs, current_language());
 }
 
 void StartScene::close_languages() {
@@ -202,8 +208,7 @@ void StartScene::SetLanguage(const std::string& arg) {
     Loc* loc = svc::loc();
     if (!loc) return;
     loc->set_language(index);
-    GameData* data = svc::data();
-    LanguagePanel::highlight(node("PanelLanguages"), data ? data->language_index : index);
+    LanguagePanel::highlight(node("PanelLanguages"), current_language());
 }
 
 void StartScene::ButtonLangAbout() {

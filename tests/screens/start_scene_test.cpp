@@ -2,6 +2,7 @@
 // volume sliders' visibility, choosing a language and relabelling, the blockers, and quitting.
 #include <gtest/gtest.h>
 
+#include "core/panels/panel_parts.h"
 #include "core/sound/volume_slider.h"
 #include "core/toolkit/bm_label.h"
 #include "runtime/draw/sprite.h"
@@ -292,6 +293,32 @@ TEST(StartSceneAlone, WorksWithoutLocalisationAndAudio) {
     EXPECT_FALSE(start->settings_open());
     EXPECT_TRUE(rt::sys::quit_requested());
     rt::sys::reset_quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Without the shared game state the language service keeps the index itself; the highlight follows it,
+// limits included.
+TEST(StartSceneAlone, HighlightFollowsTheLanguageWithoutGameData) {
+    GameHarness game(1024, 768, "", [](tw::ServiceOptions& o) { o.data = false; });
+    ASSERT_EQ(game.host->data(), nullptr);
+    game.go("StartScene");
+    auto* start = dynamic_cast<tw::StartScene*>(game.screen());
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(game.tap("ButtonSettings"));
+    ASSERT_TRUE(game.tap("SettingsLanguages"));
+    struct Case { const char* arg; int chosen; } cases[] = {{"3", 3}, {"40", 26}, {"-2", 0}};
+    for (const Case& c : cases) {
+        start->SetLanguage(c.arg);
+        ASSERT_EQ(game.host->loc()->lang_index(), c.chosen) << c.arg;
+        for (int i = 0; i < 27; ++i) {
+            tw::TkNode* b = game.node("LangBtn" + std::to_string(i));
+            ASSERT_TRUE(b && b->spr);
+            EXPECT_EQ(b->spr->modulate == tw::panel::TEAL, i == c.chosen) << c.arg << " " << i;
+        }
+    }
 }
 
 }  // namespace
