@@ -369,6 +369,32 @@ TEST_F(AudioDecodeTest, OggHeadersWithLengthsPastTheirPacketAreRefused) {
     EXPECT_NE(rt::load_ogg(resealed, "music/x.ogg"), nullptr);
 }
 
+TEST_F(AudioDecodeTest, OggSeekLandsOnItsFrameAndSurvivesALyingLength) {
+    // The last page's position claims more than 2^32 frames, far more than the file holds. Seeking past
+    // the real end must fail quietly (the decoder's own page search fails an assertion there, which
+    // ends the program); within it, the cursor must land on exactly the frame asked for.
+    std::string bytes = read_fixture("tone_stereo_48000.ogg");
+    const size_t last_page = bytes.rfind("OggS");
+    ASSERT_NE(last_page, std::string::npos);
+    const uint64_t claimed = (uint64_t(1) << 32) | 48000;
+    for (int k = 0; k < 8; ++k) bytes[last_page + 6 + k] = static_cast<char>(claimed >> (8 * k));
+    reseal_ogg_pages(bytes);
+    auto stream = rt::load_ogg(bytes, "music/long.ogg");
+    ASSERT_NE(stream, nullptr);
+    const std::vector<float> all = decode_all(*stream);
+    ASSERT_GT(all.size(), 2u * 30000);
+
+    auto cursor = stream->open();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(cursor->seek(static_cast<int64_t>(all.size() / 2) + 2000));
+    for (int64_t frame : {int64_t(24000), int64_t(0), int64_t(1)}) {
+        ASSERT_TRUE(cursor->seek(frame)) << frame;
+        float got[2 * 64];
+        ASSERT_EQ(cursor->read(got, 64), 64);
+        for (int i = 0; i < 128; ++i) ASSERT_FLOAT_EQ(got[i], all[static_cast<size_t>(frame) * 2 + i]) << frame;
+    }
+}
+
 TEST_F(AudioDecodeTest, EmptyGarbageAndWrongKindGiveNoStream) {
     std::mt19937 rng(99);
     std::string garbage(6000, '\0');

@@ -5,6 +5,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -96,6 +97,20 @@ std::vector<std::string> header_packets(const std::string& bytes) {
     return packets;
 }
 
+// Whether every page belongs to the first page's logical stream. stb_vorbis does not tell streams
+// apart, so the pages of a second one would be decoded as part of the first and play as noise.
+bool one_stream(const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t pos = 0; pos + 27 <= bytes.size();) {
+        const unsigned char* p = b + pos;
+        if (std::memcmp(p + 14, b + 14, 4) != 0) return false;
+        size_t page = 27 + p[26];
+        for (size_t i = 0; i < p[26]; ++i) page += p[27 + i];
+        pos += page;
+    }
+    return true;
+}
+
 // Little-endian 32-bit value at `at`, as 64 bits so sums of sizes cannot wrap.
 uint64_t packet_u32(const std::string& s, size_t at) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
@@ -105,7 +120,8 @@ uint64_t packet_u32(const std::string& s, size_t at) {
 
 // Checks the Vorbis identification and comment headers before stb_vorbis reads them: it trusts their
 // length fields (a comment count past the packet makes it allocate gigabytes, and a failed allocation
-// there crashes its clean-up), so every length must fit in the packet. Empty when sound, else why not.
+// there crashes its clean-up), so every length must fit in the packet. Also refuses a second logical
+// stream. Runs on bytes whose pages are all intact; empty when sound, else why not.
 std::string check_vorbis_headers(const std::string& bytes) {
     std::vector<std::string> packets = header_packets(bytes);
     if (packets.size() < 2) return "missing Vorbis headers";
@@ -133,6 +149,7 @@ std::string check_vorbis_headers(const std::string& bytes) {
         if (!take_field(len) || at + len > c.size()) return "bad comment header";
         at += len;
     }
+    if (!one_stream(bytes)) return "more than one logical stream";
     return {};
 }
 
@@ -154,6 +171,8 @@ private:
 
 // One decoder over the stream's bytes; mono is read as one channel and copied to both.
 class OggCursor : public AudioCursor {
+    static constexpr int SKIP_FRAMES = 1024;
+
 public:
     OggCursor(stb_vorbis* v, int channels) : _v(v), _mono(channels == 1) {}
     ~OggCursor() override { stb_vorbis_close(_v); }
@@ -165,10 +184,20 @@ public:
         return n;
     }
 
+    // Decodes from the start up to the frame instead of calling stb_vorbis_seek: its page search trusts
+    // the file's granule positions and fails an assertion, ending the program, when a damaged file
+    // misleads it. The cost grows with the position; the game only ever seeks to the start.
     bool seek(int64_t frame) override {
-        if (frame < 0 || frame > 0xFFFFFFFFll) return false;
-        if (frame == 0) return stb_vorbis_seek_start(_v) != 0;
-        return stb_vorbis_seek(_v, static_cast<unsigned>(frame)) != 0;
+        if (frame < 0 || stb_vorbis_seek_start(_v) == 0) return false;
+        const int channels = _mono ? 1 : 2;
+        float scratch[SKIP_FRAMES * 2];
+        while (frame > 0) {
+            const int want = static_cast<int>(std::min<int64_t>(frame, SKIP_FRAMES));
+            const int n = stb_vorbis_get_samples_float_interleaved(_v, channels, scratch, want * channels);
+            if (n <= 0) return false;  // the stream ends before the frame
+            frame -= n;
+        }
+        return true;
     }
 
 private:
