@@ -211,6 +211,10 @@ void App::poll_events() {
         } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resize(ev.window.data1, ev.window.data2);
             view = {(float)_config.width, (float)_config.height};
+        } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            // Same window size on a screen of another pixel density: the output size, and with it the
+            // view and input scales, may have changed all the same.
+            update_view();
         } else {
             size_t first = _pending.size();
             translate_sdl_event(ev, _platform->pointer, view, _pending);
