@@ -122,23 +122,53 @@ std::vector<float> SfxSynth::_buf(double duration) {
 
 namespace {
 
-// Envelope of every sample of a tone of `count` samples. The decay's power is evaluated exactly every
-// SPAN samples and between them by cubic Hermite interpolation (the derivative of x^c is c·x^c/x),
-// which stays within the float buffer's precision of the exact curve while taking most pow() calls
-// out of the loop; the last stretch, where x^c bends hardest towards 0, is evaluated exactly.
+// Positions j / L of the points 0 .. L-1 of one span of L samples; built once, before main.
+template <int L>
+struct SpanPositions {
+    double t[L];
+};
+
+template <int L>
+SpanPositions<L> make_span_positions() {
+    SpanPositions<L> s{};
+    for (int j = 0; j < L; ++j) s.t[j] = (double)j / L;
+    return s;
+}
+
+template <int L>
+const SpanPositions<L> SPAN_POSITIONS = make_span_positions<L>();
+
+// Fills L samples of x^c between the exact ends g0 = x0^c and g1 = x1^c with the quintic Hermite
+// polynomial through the values and the first two derivatives at both ends (h: the change of x over
+// the span), evaluated in Horner form.
+template <int L>
+void interpolate_span(double* out, double x0, double g0, double x1, double g1, double c, double h) {
+    const double m0 = c * g0 / x0 * h, m1 = c * g1 / x1 * h;
+    const double a0 = c * (c - 1) * g0 / (x0 * x0) * h * h, a1 = c * (c - 1) * g1 / (x1 * x1) * h * h;
+    const double d = g1 - g0;
+    const double k2 = 0.5 * a0;
+    const double k3 = 10 * d - 6 * m0 - 4 * m1 - 1.5 * a0 + 0.5 * a1;
+    const double k4 = -15 * d + 8 * m0 + 7 * m1 + 1.5 * a0 - a1;
+    const double k5 = 6 * d - 3 * m0 - 3 * m1 - 0.5 * a0 + 0.5 * a1;
+    const SpanPositions<L>& s = SPAN_POSITIONS<L>;
+    for (int j = 0; j < L; ++j) {
+        const double t = s.t[j];
+        out[j] = ((((k5 * t + k4) * t + k3) * t + k2) * t + m0) * t + g0;
+    }
+    out[0] = g0;
+}
+
+// Envelope of every sample of a tone of `count` samples. The decay's power x^c is evaluated exactly
+// at the ends of spans and between them by quintic Hermite interpolation (x^c has the derivatives
+// c·x^c/x and c(c-1)·x^c/x²), which takes most pow() calls out of the loop. Spans shorten as x nears 0,
+// where x^c bends hardest, and the last stretch is evaluated exactly. Summed over every partial of
+// every recipe, the deviation from the exact curve would be expected to move about 0.001 rounded
+// samples in all (tests compare every sample with a direct evaluation). Rejected: cubic spans of one
+// length with an exact tail below x = 0.01, which needed more than twice the pow() calls and came
+// a hundred times closer to moving a sample.
 void fill_envelope(std::vector<double>& env, long long count, double attack_frac, double curve) {
-    constexpr long long SPAN = 32;
-    constexpr double EXACT_BELOW = 0.01;  // x below this: exact pow
-    // Hermite basis weights of the points inside one full span.
-    struct Basis { double h00, h10, h01, h11; };
-    static const std::array<Basis, SPAN> basis = [] {
-        std::array<Basis, SPAN> b{};
-        for (int j = 0; j < SPAN; ++j) {
-            const double t = (double)j / SPAN, t2 = t * t, t3 = t2 * t;
-            b[j] = {2 * t3 - 3 * t2 + 1, t3 - 2 * t2 + t, -2 * t3 + 3 * t2, t3 - t2};
-        }
-        return b;
-    }();
+    struct Tier { double x_min; int len; };
+    constexpr Tier TIERS[] = {{0.05, 64}, {0.01, 32}, {0.002, 16}, {0.0005, 8}};
     env.resize((size_t)count);
     const double rest = 1.0 - attack_frac;
     long long i = 0;
@@ -153,22 +183,36 @@ void fill_envelope(std::vector<double>& env, long long count, double attack_frac
     }
     auto x_at = [&](long long k) { return 1.0 - ((double)k / (double)count - attack_frac) / rest; };
     const double dx = -1.0 / ((double)count * rest);  // change of x per sample
-    double g_next = -1.0;  // the power at the start of the next span, carried over from the last one
+    long long known_at = -1;  // sample whose power the last span left in `known`
+    double known = 0.0;
     while (i < count) {
-        const long long end = i + SPAN;
-        const double x0 = x_at(i), x1 = x_at(end);
-        if (end > count || x1 < EXACT_BELOW) {
-            for (long long k = i; k < std::min(end, count); ++k) env[k] = std::pow(x_at(k), curve);
-        } else {
-            const double g0 = g_next >= 0.0 ? g_next : std::pow(x0, curve), g1 = std::pow(x1, curve);
-            g_next = g1;
-            const double d0 = curve * g0 / x0 * dx * SPAN, d1 = curve * g1 / x1 * dx * SPAN;
-            double* out = &env[i];
-            out[0] = g0;
-            for (int j = 1; j < SPAN; ++j)
-                out[j] = basis[j].h00 * g0 + basis[j].h10 * d0 + basis[j].h01 * g1 + basis[j].h11 * d1;
+        int len = 0;
+        double x1 = 0.0;
+        for (const Tier& t : TIERS) {
+            if (i + t.len > count) continue;
+            x1 = x_at(i + t.len);
+            if (x1 >= t.x_min) {
+                len = t.len;
+                break;
+            }
         }
-        i = end;
+        const double x0 = x_at(i);
+        if (len == 0) {
+            env[i] = std::pow(x0, curve);
+            ++i;
+            continue;
+        }
+        const double g0 = known_at == i ? known : std::pow(x0, curve), g1 = std::pow(x1, curve);
+        const double h = dx * len;
+        switch (len) {
+        case 64: interpolate_span<64>(&env[i], x0, g0, x1, g1, curve, h); break;
+        case 32: interpolate_span<32>(&env[i], x0, g0, x1, g1, curve, h); break;
+        case 16: interpolate_span<16>(&env[i], x0, g0, x1, g1, curve, h); break;
+        default: interpolate_span<8>(&env[i], x0, g0, x1, g1, curve, h); break;
+        }
+        i += len;
+        known_at = i;
+        known = g1;
     }
 }
 
@@ -243,21 +287,30 @@ void SfxSynth::_paint_bell(std::vector<float>& buf, double freq, double amp, dou
 
 std::vector<int16_t> SfxSynth::_finish(const std::vector<float>& buf) {
     const size_t n = buf.size();
-    double peak = 0.0;
-    for (float v : buf) peak = std::max(peak, (double)std::fabs(v));
+    // The peak over eight lanes, so the scan runs on vector registers; the largest float is the same
+    // whichever way the maxima are grouped.
+    float lanes[8] = {};
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) lanes[k] = std::max(lanes[k], std::fabs(buf[i + k]));
+    float peak_f = 0.0f;
+    for (float l : lanes) peak_f = std::max(peak_f, l);
+    for (; i < n; ++i) peak_f = std::max(peak_f, std::fabs(buf[i]));
+    const double peak = peak_f;
     const double gain = peak <= 0.95 ? 1.0 : 0.95 / peak;
     const size_t fade = std::min<size_t>(96, std::max<size_t>(1, n / 16));
     std::vector<int16_t> out(n);
-    for (size_t i = 0; i < n; ++i) {
-        double v = buf[i] * gain;
-        if (i < fade)
-            v = v * (double)i / (double)fade;
-        else if (i + fade >= n)
-            v = v * (double)(n - 1 - i) / (double)fade;
-        v = std::clamp(v, -1.0, 1.0) * 32767.0;
-        // Nearest integer, halves away from zero (truncating casts are much cheaper than lround).
-        out[i] = (int16_t)(v >= 0.0 ? (int)(v + 0.5) : -(int)(0.5 - v));
-    }
+    // Limits, scales and rounds to the nearest integer, halves away from zero: a truncating cast of
+    // v ± 0.5, much cheaper than lround. The fades get loops of their own, keeping the body's loop
+    // free of their tests.
+    auto to_pcm = [](double v) {
+        v = std::min(1.0, std::max(-1.0, v)) * 32767.0;
+        return (int16_t)(int)(v + std::copysign(0.5, v));
+    };
+    const size_t head = std::min(fade, n), tail = std::max(head, n - std::min(fade, n));
+    for (i = 0; i < head; ++i) out[i] = to_pcm(buf[i] * gain * (double)i / (double)fade);
+    for (i = head; i < tail; ++i) out[i] = to_pcm(buf[i] * gain);
+    for (i = tail; i < n; ++i) out[i] = to_pcm(buf[i] * gain * (double)(n - 1 - i) / (double)fade);
     return out;
 }
 

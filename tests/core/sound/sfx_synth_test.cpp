@@ -2,6 +2,8 @@
 // themselves checked against a closed-form sum of the partials.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -119,6 +121,82 @@ TEST(SfxSynth, SamplesMatchTheSumOfTheirPartials) {
     }
     // The notes of "paint_done" are shorter than their spacing: between them the buffer is silent.
     EXPECT_EQ(samples_of("paint_done")[6000], 0);
+}
+
+// The recipes evaluated the plain way: every partial sample by sample with its running phase and the
+// envelope's power, into a float buffer, then peak limit, fades and rounding with lround.
+std::vector<int16_t> render_directly(double duration, const std::vector<std::array<double, 7>>& layers) {
+    std::vector<float> buf((size_t)std::max(1.0, std::trunc(32000 * duration)), 0.0f);
+    auto tone = [&](double f, double amp, double start, double dur, double attack, double curve) {
+        const long long first = (long long)std::floor(start * 32000), count = (long long)std::floor(dur * 32000);
+        const double attack_frac = std::clamp(attack / dur, 0.0, 0.9);
+        double phase = 0.0;
+        for (long long i = 0; i < count; ++i) {
+            const long long idx = first + i;
+            if (idx < 0 || idx >= (long long)buf.size()) continue;
+            phase += 2 * std::numbers::pi * f / 32000;
+            buf[idx] = (float)(buf[idx] + std::sin(phase) * amp *
+                                              SfxSynth::_envelope((double)i / count, attack_frac, curve));
+        }
+    };
+    // Layer: kind (0 tone, 1 bell, 2 paint bell), frequency, amp, start, length, attack, curve.
+    for (const auto& [kind, f, a, start, len, attack, curve] : layers) {
+        tone(f, a, start, len, attack, curve);
+        if (kind == 1) {
+            tone(2 * f, 0.2 * a, start, 0.7 * len, attack, curve + 0.4);
+            tone(3 * f, 0.05 * a, start, 0.42 * len, attack, curve + 0.8);
+        } else if (kind == 2) {
+            tone(2 * f, 0.14 * a, start, 0.62 * len, attack, curve + 0.5);
+            tone(3 * f, 0.025 * a, start, 0.3 * len, attack, curve + 0.9);
+        }
+    }
+    const size_t n = buf.size(), fade = std::min<size_t>(96, std::max<size_t>(1, n / 16));
+    double peak = 0.0;
+    for (float v : buf) peak = std::max(peak, (double)std::fabs(v));
+    const double gain = peak <= 0.95 ? 1.0 : 0.95 / peak;
+    std::vector<int16_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        double v = buf[i] * gain;
+        if (i < fade) v = v * i / fade;
+        else if (i >= n - fade) v = v * (n - 1 - i) / fade;
+        out[i] = (int16_t)std::lround(std::clamp(v, -1.0, 1.0) * 32767);
+    }
+    return out;
+}
+
+TEST(SfxSynth, EverySampleEqualsTheDirectEvaluationOfItsRecipe) {
+    constexpr double E6 = 1318.51, C6 = 1046.5, G5 = 783.99, A5 = 880.0, B5 = 987.77, E5 = 659.25, C5 = 523.25,
+                     D5 = 587.33, B4 = 493.88, G4 = 392.0;
+    struct Case { const char* id; double duration; std::vector<std::array<double, 7>> layers; };
+    const Case cases[] = {
+        {"ui_tap", 0.14, {{1, E6, 0.16, 0, 0.11, 0.007, 2.4}}},
+        {"ui_back", 0.22, {{1, C6, 0.11, 0, 0.11, 0.008, 2.4}, {1, G5, 0.1, 0.05, 0.13, 0.008, 2.5}}},
+        {"move", 0.12, {{1, A5, 0.11, 0, 0.09, 0.006, 2.5}}},
+        {"key", 0.22, {{1, G5, 0.12, 0, 0.1, 0.008, 2.4}, {1, B5, 0.13, 0.06, 0.14, 0.008, 2.3}}},
+        {"star", 0.26, {{1, C6, 0.1, 0, 0.2, 0.008, 2.5}}},
+        {"win", 0.88, {{1, C5, 0.13, 0, 0.2, 0.008, 2.4}, {1, E5, 0.12, 0.18, 0.2, 0.008, 2.4},
+                       {1, G5, 0.11, 0.18 * 2, 0.2, 0.008, 2.4}, {1, C6, 0.12, 0.18 * 3, 0.2, 0.008, 2.4}}},
+        {"fail", 0.86, {{1, D5, 0.15, 0, 0.48, 0.01, 2.3}, {1, B4, 0.15, 0.13, 0.48, 0.01, 2.3},
+                        {1, G4, 0.15, 0.13 * 2, 0.48, 0.01, 2.3}}},
+        {"error", 0.3, {{1, E5, 0.13, 0, 0.12, 0.008, 2.4}, {1, C5, 0.12, 0.1, 0.16, 0.008, 2.5}}},
+        {"coin", 0.16, {{0, G5, 0.08, 0, 0.12, 0.006, 2.6}, {0, C6, 0.03, 0.03, 0.09, 0.006, 2.8}}},
+        {"paint_pot", 0.18, {{2, D5, 0.14, 0, 0.14, 0.01, 2.3}}},
+        {"paint_brush", 0.16, {{2, E5, 0.13, 0, 0.12, 0.01, 2.4}}},
+        {"paint_fill", 0.4, {{2, D5, 0.13, 0, 0.16, 0.012, 2.2}, {2, G5, 0.15, 0.08, 0.22, 0.01, 2.1}}},
+        {"paint_miss", 0.34, {{2, G5, 0.12, 0, 0.14, 0.01, 2.3}, {2, E5, 0.11, 0.1, 0.18, 0.01, 2.4}}},
+        {"paint_erase", 0.3, {{2, A5, 0.12, 0, 0.12, 0.01, 2.3}, {2, E5, 0.11, 0.08, 0.16, 0.01, 2.5}}},
+        {"paint_done", 1.0, {{2, C5, 0.12, 0, 0.18, 0.01, 2.3}, {2, G5, 0.11, 0.2, 0.18, 0.01, 2.3},
+                             {2, E5, 0.1, 0.2 * 2, 0.18, 0.01, 2.3}, {2, C6, 0.13, 0.2 * 3, 0.18, 0.01, 2.3}}},
+    };
+    for (const Case& c : cases) {
+        const auto expected = render_directly(c.duration, c.layers);
+        const auto got = samples_of(c.id);
+        ASSERT_EQ(got.size(), expected.size()) << c.id;
+        size_t differing = 0, first = 0;
+        for (size_t i = got.size(); i-- > 0;)
+            if (got[i] != expected[i]) ++differing, first = i;
+        EXPECT_EQ(differing, 0u) << c.id << ", first at sample " << first;
+    }
 }
 
 TEST(SfxSynth, EnvelopeRisesLinearlyThenDecaysByItsCurve) {
