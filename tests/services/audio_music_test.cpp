@@ -245,6 +245,17 @@ TEST_F(AudioMusicTest, NoTracksOrAMissingTrackLeaveTheMusicSilentWithAWarning) {
     EXPECT_EQ(loads.size(), 1u);  // no retry until the music is switched on again
 }
 
+TEST_F(AudioMusicTest, FileNamesThatAreNoValidUtf8AreLoggedNotThrown) {
+    // Names come from the music folder's listing, which can hold any bytes: here a Latin-1 "é" in the
+    // catalog's titles and in the keys of a track that fails to load.
+    tracks = {"missing/caf\xe9.ogg"};
+    std::unique_ptr<Audio> a;
+    ASSERT_NO_THROW(a = make());
+    EXPECT_TRUE(logged("[Audio] music catalog"));
+    EXPECT_TRUE(logged("[Audio] music missing"));
+    EXPECT_FALSE(a->is_music_active());
+}
+
 TEST_F(AudioMusicTest, HeadlessRunsPlayNoMusic) {
     output = false;
     auto a = make();

@@ -243,7 +243,8 @@ ordered_json MusicLibrary::write_catalog(bool* written) {
     if (auto target = rt::files::confine(rt::files::res_root(), CATALOG_PATH)) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(*target).parent_path(), ec);
-        ok = rt::files::write_file_atomic(*target, doc.dump(1, '\t') + "\n");
+        // File names may hold bytes that are no UTF-8: they are written as U+FFFD instead of failing.
+        ok = rt::files::write_file_atomic(*target, doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n");
     }
     if (written) *written = ok;
     return summary();

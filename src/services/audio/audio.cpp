@@ -69,7 +69,9 @@ Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions opti
         std::string titles = "[]";
         if (s.is_object()) {
             if (s.contains("count") && s["count"].is_number_integer()) count = s["count"].get<int64_t>();
-            if (s.contains("titles") && s["titles"].is_array()) titles = s["titles"].dump();
+            // Titles are file names, which may hold bytes that are no UTF-8: replaced, never thrown.
+            if (s.contains("titles") && s["titles"].is_array())
+                titles = s["titles"].dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         }
         _log->info("Audio", "music catalog", {{"count", count}, {"titles", titles}});
     }

@@ -14,7 +14,10 @@ namespace {
 // Player state as the music side sees it: started and not stopped (paused counts).
 bool is_active(const rt::AudioPlayer& p) { return p.is_playing() || (p.is_paused() && p.stream()); }
 
-std::string join_json(const std::vector<std::string>& items) { return nlohmann::json(items).dump(); }
+// Keys come from folder listings and may hold bytes that are no UTF-8; those are replaced, not thrown.
+std::string join_json(const std::vector<std::string>& items) {
+    return nlohmann::json(items).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 }  // namespace
 

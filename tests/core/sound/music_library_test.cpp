@@ -207,6 +207,19 @@ TEST_F(MusicLibraryTest, WrittenCatalogReadsBackWithVariants) {
     EXPECT_EQ(MusicLibrary::read_catalog(), before);
 }
 
+TEST_F(MusicLibraryTest, AFileNameThatIsNoValidUtf8IsWrittenWithAReplacement) {
+    touch("music/caf\xe9.ogg");  // a Latin-1 name, as an older tool may leave it
+    touch("music/b.ogg");
+    bool written = false;
+    nlohmann::ordered_json summary;
+    ASSERT_NO_THROW(summary = MusicLibrary::write_catalog(&written));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(summary["count"], 2);
+    auto doc = json::parse(dir.read("music/catalog.json"), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    EXPECT_EQ(doc["tracks"][1]["file"], "caf\xef\xbf\xbd.ogg");  // U+FFFD stands for the byte
+}
+
 TEST_F(MusicLibraryTest, WritingIntoAnUnwritableTreeReportsIt) {
     touch("music/a.ogg");
     dir.write("music/catalog.json/blocker", "");  // the catalog's name is taken by a folder
