@@ -213,7 +213,13 @@ void TkLayout::fit_background(TkNode* node) {
     if (!node || !node->spr) return;
     rt::Vec2 view = rt::sys::view_size();
     float aspect = view.x / std::max(view.y, 1.0f);
-    node->spr->scale = {node->base_sprite_scale.x * (aspect / 1.3f), node->base_sprite_scale.y};
+    // Views narrower than 4:3 (5:4 monitors) are taller than the pictures were drawn for: stretching only
+    // sideways would leave bare strips above, below and at the sides. There the picture keeps its 4:3 fit
+    // and grows evenly until it covers the taller view; at 4:3 and wider the sideways rule holds alone.
+    constexpr float FOUR_THIRDS = 4.0f / 3.0f;
+    float grow = aspect < FOUR_THIRDS ? FOUR_THIRDS / std::max(aspect, 0.01f) : 1.0f;
+    float wide = std::max(aspect, FOUR_THIRDS) / 1.3f;
+    node->spr->scale = {node->base_sprite_scale.x * wide * grow, node->base_sprite_scale.y * grow};
 }
 
 }  // namespace tw

@@ -202,6 +202,15 @@ TEST_F(TkLayoutTest, BackgroundStretchesSidewaysOnly) {
     TkLayout::fit_background(n);
     EXPECT_NEAR(n->spr->scale.x, 1.3675f, 1e-3f);
     EXPECT_FLOAT_EQ(n->spr->scale.y, 1.0f);
+    // Narrower than 4:3: the picture keeps its 4:3 fit and grows evenly to cover the taller view.
+    rt::sys::set_view_size({1024, 819.2f});
+    TkLayout::fit_background(n);
+    EXPECT_NEAR(n->spr->scale.y, 819.2f / 768.0f, 1e-4f);
+    EXPECT_NEAR(n->spr->scale.x, (4.0f / 3.0f) / 1.3f * (819.2f / 768.0f), 1e-4f);
+    rt::sys::set_view_size({1024, 768});
+    TkLayout::fit_background(n);
+    EXPECT_NEAR(n->spr->scale.x, (4.0f / 3.0f) / 1.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(n->spr->scale.y, 1.0f);
     rt::sys::set_view_size(old);
     TkLayout::fit_background(nullptr);
 }
