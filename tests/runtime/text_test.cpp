@@ -131,6 +131,14 @@ TEST_F(TextTest, LanguagePicksRegionalFormsOfPanCjkFaces) {
     rt::set_text_language("");
     EXPECT_NE(ja, zh);
     EXPECT_EQ(rt::text_language(), "");
+
+    // A line given its own language keeps its forms whatever the global language, and its cached
+    // result never answers for the same text without one.
+    rt::set_text_language("ja");
+    EXPECT_EQ(font->shape_line("直", 30, "zh").at(0).glyph, zh);
+    EXPECT_EQ(font->shape_line("直", 30).at(0).glyph, ja);
+    EXPECT_EQ(font->shape_line("直", 30, "zh").at(0).glyph, zh);
+    rt::set_text_language("");
 }
 
 TEST_F(TextTest, MeasuringLinesAndMetrics) {

@@ -2,6 +2,7 @@
 #include "core/panels/language_panel.h"
 
 #include "core/panels/panel_parts.h"
+#include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "services/services.h"
@@ -40,6 +41,10 @@ TkNode* LanguagePanel::build(rt::Node* parent) {
     TkLayout::build(root, json::array({panel::dimmer("LangDimmer", -6.0, "ButtonLanguagesEmpty"), sheet,
                                        panel::close_box("ButtonLanguagesClose", top_right + CLOSE_FROM_TR, -6.6,
                                                         "ButtonLanguagesClose", -6.5, -6.7)}));
+    // Each name is shaped in its own language, so Chinese keeps Chinese forms in a Japanese interface.
+    for (int i = 0; i < count; ++i)
+        if (TkNode* b = find_lang_button(root, i))
+            if (BmLabel* l = b->find_label()) l->text_language = std::string(LANGS[(size_t)i].code);
     root->set_active(false);
     return root;
 }

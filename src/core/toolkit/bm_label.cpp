@@ -63,7 +63,7 @@ int BmLabel::fallback_size() const {
 float BmLabel::line_width(const std::u32string& line) const {
     if (is_fallback_line(line)) {
         auto ui = ui_font();
-        return ui && ui->valid() ? ui->line_width(rt::u32_to_utf8(line), fallback_size()) : 0.0f;
+        return ui && ui->valid() ? ui->line_width(rt::u32_to_utf8(line), fallback_size(), text_language) : 0.0f;
     }
     return font()->line_width(line, char_spacing) * UNIT * _text_scale;
 }
@@ -102,7 +102,8 @@ void BmLabel::draw(rt::Canvas& canvas) {
         float baseline = top + h * (float)i + f->base() * k;
         if (fallback) {
             auto ui = ui_font();
-            if (ui && ui->valid()) ui->draw_line(canvas, {x, baseline}, rt::u32_to_utf8(line), fallback_size(), _color);
+            if (ui && ui->valid()) ui->draw_line(canvas, {x, baseline}, rt::u32_to_utf8(line), fallback_size(), _color,
+                                             text_language);
         } else {
             f->draw_line_at(canvas, line, {x, baseline}, k, _color, char_spacing);
         }

@@ -34,6 +34,9 @@ public:
     float line_spacing = 0.0f;  // extra distance between lines, atlas pixels
     float char_spacing = 0.0f;  // extra advance after every character, atlas pixels
     float authored_scale = -1.0f;  // designed text scale; -1 until taken
+    // Shaping language of fallback lines ("zh"); empty: the interface language. A language's own name
+    // on the language panel keeps its own glyph forms so.
+    std::string text_language;
 
     // Size of the text block at the current scale.
     rt::Vec2 measure() const;

@@ -212,7 +212,8 @@ void choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view
     }
 }
 
-void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out) {
+void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out,
+                std::string_view language) {
     out.glyphs.clear();
     out.advance = 0;
     const size_t n = text.size();
@@ -262,7 +263,9 @@ void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view t
     }
 
     static hb_buffer_t* buf = hb_buffer_create();
-    const hb_language_t lang = language_state().hb;
+    const hb_language_t lang = language.empty()
+                                   ? language_state().hb
+                                   : hb_language_from_string(language.data(), (int)language.size());
     float pen = 0;
     for (const Run& r : runs) {
         const FontFace::Impl* face = chain[r.face]->impl();

@@ -25,8 +25,9 @@ struct EmLine {
 
 // Index into `chain` of the face for each character (marks and joiners stay with their base's face).
 void choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view text, std::vector<uint16_t>& out);
-// Shapes one line. The chain must not be empty.
-void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out);
+// Shapes one line, in `language` when given, else in the global shaping language. The chain must not be empty.
+void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out,
+                std::string_view language = {});
 
 // Bumped whenever the shaping language changes, so caches know their results are stale.
 uint32_t text_language_generation();

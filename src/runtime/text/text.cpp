@@ -28,14 +28,26 @@ struct Font::Cache {
     std::vector<GlyphSlot> slots;              // per-draw scratch
     std::vector<std::vector<Vertex>> page_verts;  // per-draw scratch, one list per atlas page
 
-    // The shaped line for a text, from the cache or shaped now.
-    const EmLine& shaped(std::string_view utf8) {
+    // The shaped line for a text, from the cache or shaped now. A line shaped in a language of its own
+    // is cached under that language too ("zh" 0x1F text), so it never answers for the plain text.
+    const EmLine& shaped(std::string_view utf8, std::string_view language = {}) {
+        if (!language.empty()) {
+            key_scratch.assign(language);
+            key_scratch += '\x1f';
+            key_scratch += utf8;
+            return shaped_key(key_scratch, utf8, language);
+        }
+        return shaped_key(utf8, utf8, language);
+    }
+    std::string key_scratch;
+
+    const EmLine& shaped_key(std::string_view key, std::string_view utf8, std::string_view language) {
         if (language_generation != text_language_generation()) {
             index.clear();
             lru.clear();
             language_generation = text_language_generation();
         }
-        if (auto it = index.find(utf8); it != index.end()) {
+        if (auto it = index.find(key); it != index.end()) {
             lru.splice(lru.begin(), lru, it->second);
             return it->second->line;
         }
@@ -43,9 +55,9 @@ struct Font::Cache {
             index.erase(lru.back().text);
             lru.pop_back();
         }
-        lru.push_front({std::string(utf8), {}});
+        lru.push_front({std::string(key), {}});
         Entry& e = lru.front();
-        shape_text(chain, utf8_to_u32(utf8), e.line);
+        shape_text(chain, utf8_to_u32(utf8), e.line, language);
         index.emplace(e.text, lru.begin());
         return e.line;
     }
@@ -90,9 +102,9 @@ const FontFace* Font::face_for(char32_t cp) const {
     return nullptr;
 }
 
-float Font::line_width(std::string_view utf8, int px_size) const {
+float Font::line_width(std::string_view utf8, int px_size, std::string_view language) const {
     if (!valid() || px_size <= 0 || utf8.empty()) return 0.0f;
-    return _cache->shaped(utf8).advance * (float)px_size;
+    return _cache->shaped(utf8, language).advance * (float)px_size;
 }
 
 float Font::ascent(int px_size) const {
@@ -107,10 +119,10 @@ float Font::descent(int px_size) const {
     return (float)-f->descender * px_size / f->units_per_EM;
 }
 
-std::vector<ShapedGlyph> Font::shape_line(std::string_view utf8, int px_size) const {
+std::vector<ShapedGlyph> Font::shape_line(std::string_view utf8, int px_size, std::string_view language) const {
     std::vector<ShapedGlyph> out;
     if (!valid() || px_size <= 0 || utf8.empty()) return out;
-    const EmLine& line = _cache->shaped(utf8);
+    const EmLine& line = _cache->shaped(utf8, language);
     const float k = (float)px_size;
     out.reserve(line.glyphs.size());
     for (const EmGlyph& g : line.glyphs)
@@ -118,10 +130,11 @@ std::vector<ShapedGlyph> Font::shape_line(std::string_view utf8, int px_size) co
     return out;
 }
 
-void Font::draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color) const {
+void Font::draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color,
+                     std::string_view language) const {
     if (!valid() || px_size <= 0 || utf8.empty()) return;
     Cache& c = *_cache;
-    const EmLine& line = c.shaped(utf8);
+    const EmLine& line = c.shaped(utf8, language);
     if (line.glyphs.empty()) return;
     const Transform2D xf = canvas.transform();
     const float sf = xf.scale_factor();

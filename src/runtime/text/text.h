@@ -58,15 +58,18 @@ public:
     const std::vector<std::shared_ptr<FontFace>>& fallbacks() const { return _fallbacks; }
     bool valid() const { return _primary != nullptr; }
 
+    // `language` (a code such as "zh") shapes this line in that language instead of the global one: a
+    // language's own name on a menu of languages keeps its own glyph forms.
     // Advance width of one line (UTF-8) at a pixel size.
-    float line_width(std::string_view utf8, int px_size) const;
+    float line_width(std::string_view utf8, int px_size, std::string_view language = {}) const;
     // Ascent and descent (positive) at a pixel size, from the primary face.
     float ascent(int px_size) const;
     float descent(int px_size) const;
     // Draws one line with its left end of the baseline at `baseline` (local canvas coordinates).
-    void draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color) const;
+    void draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int px_size, Color color,
+                   std::string_view language = {}) const;
     // The line's glyphs after fallback, shaping and right-to-left ordering (what draw_line draws).
-    std::vector<ShapedGlyph> shape_line(std::string_view utf8, int px_size) const;
+    std::vector<ShapedGlyph> shape_line(std::string_view utf8, int px_size, std::string_view language = {}) const;
     // The face that would draw this character (null when no face of the chain has it).
     const FontFace* face_for(char32_t cp) const;
 

@@ -203,6 +203,8 @@ TEST_F(PanelsTest, LanguageGridFillsRowByRowInListOrder) {
         EXPECT_EQ(text_of(b, "TextMesh"), std::string(LANGS[(size_t)i].name)) << name;
         EXPECT_EQ(find(b, "Shadow")->effective_z(), 630) << name;
         EXPECT_EQ(find(b, "TextMesh")->effective_z(), 650) << name;
+        // Each name is shaped in its own language (Chinese keeps its forms in a Japanese interface).
+        EXPECT_EQ(b->find_label()->text_language, std::string(LANGS[(size_t)i].code)) << name;
     }
     EXPECT_EQ(find(root, "LangBtn27"), nullptr);
     TkNode* first = find(root, "LangBtn0");
