@@ -41,14 +41,14 @@ void GlyphAtlas::clear() {
 bool GlyphAtlas::place_in(Page& p, int w, int h, int& x, int& y) {
     // An existing shelf of about the right height first, so tall shelves are not filled with small glyphs.
     for (Shelf& s : p.shelves) {
-        if (s.h >= h && s.h <= h + h / 4 + 2 && s.x + w <= PAGE_SIZE) {
+        if (s.h >= h && s.h <= h + h / 4 + 2 && s.x + w <= PAGE_PX) {
             x = s.x;
             y = s.y;
             s.x += w;
             return true;
         }
     }
-    if (p.next_y + h > PAGE_SIZE || w > PAGE_SIZE) return false;
+    if (p.next_y + h > PAGE_PX || w > PAGE_PX) return false;
     p.shelves.push_back({p.next_y, h, w});
     x = 0;
     y = p.next_y;
@@ -57,7 +57,7 @@ bool GlyphAtlas::place_in(Page& p, int w, int h, int& x, int& y) {
 }
 
 bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
-    if (w > PAGE_SIZE || h > PAGE_SIZE) return false;
+    if (w > PAGE_PX || h > PAGE_PX) return false;
     for (size_t i = 0; i < _pages.size(); ++i) {
         if (place_in(_pages[i], w, h, x, y)) {
             page = (int)i;
@@ -67,7 +67,7 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
     if ((int)_pages.size() >= MAX_PAGES) clear();  // bounded memory: start over rather than grow forever
     Page p;
     // Transparent white: the edges of a glyph fade to white, never to black, under linear filtering.
-    p.tex = Texture::from_image(Image(PAGE_SIZE, PAGE_SIZE, Color(1, 1, 1, 0)));
+    p.tex = Texture::from_image(Image(PAGE_PX, PAGE_PX, Color(1, 1, 1, 0)));
     _pages.push_back(std::move(p));
     page = (int)_pages.size() - 1;
     return place_in(_pages.back(), w, h, x, y);

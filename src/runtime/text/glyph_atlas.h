@@ -21,7 +21,7 @@ struct GlyphSlot {
 
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int PAGE_PX = 1024;
     static constexpr int MAX_PAGES = 6;
     static constexpr int MAX_RASTER_PX = 256;
 

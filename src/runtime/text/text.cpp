@@ -154,7 +154,7 @@ void Font::draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int p
     // Unrotated, unmirrored text is snapped to whole view pixels, which keeps hinted glyphs crisp.
     const bool snap = std::fabs(xf.cx.y) < 1e-6f && std::fabs(xf.cy.x) < 1e-6f && xf.cx.x > 0 && xf.cy.y > 0;
     const float texel = (float)px_size / raster;  // local units per atlas pixel
-    const float inv_page = 1.0f / GlyphAtlas::PAGE_SIZE;
+    const float inv_page = 1.0f / GlyphAtlas::PAGE_PX;
     c.page_verts.resize((size_t)c.atlas.page_count());
     for (auto& v : c.page_verts) v.clear();
     for (size_t i = 0; i < line.glyphs.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/platform/numbers.h"
 #include "runtime/platform/system.h"
 #include "services/log/game_log.h"
 
@@ -18,9 +19,11 @@ namespace {
 float parse_part(const std::string& s) {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     if (a == std::string::npos) return 0.0f;
+    // A leading number counts even with text after it ("412px"), as the browser answer may carry units.
+    std::string_view part = std::string_view(s).substr(a, b + 1 - a);
+    size_t len = part.find_first_not_of("-0123456789.eE");
     double d = 0.0;
-    auto r = std::from_chars(s.data() + a, s.data() + b + 1, d);
-    if (r.ec != std::errc() || !std::isfinite(d)) return 0.0f;
+    if (!rt::parse_real(part.substr(0, len), d) || !std::isfinite(d)) return 0.0f;
     return (float)std::round(d);
 }
 

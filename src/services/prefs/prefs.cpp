@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/platform/files.h"
+#include "runtime/platform/numbers.h"
 #include "services/log/game_log.h"
 #include "services/log/log_context.h"
 
@@ -25,8 +26,7 @@ std::optional<double> text_to_real(const std::string& s) {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     if (a == std::string::npos) return std::nullopt;
     double d = 0;
-    auto r = std::from_chars(s.data() + a, s.data() + b + 1, d);
-    if (r.ec != std::errc() || r.ptr != s.data() + b + 1) return std::nullopt;
+    if (!rt::parse_real(std::string_view(s).substr(a, b + 1 - a), d)) return std::nullopt;
     return d;
 }
 

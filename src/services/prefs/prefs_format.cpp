@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/platform/numbers.h"
 #include "services/log/log_context.h"
 
 namespace tw {
@@ -116,8 +117,7 @@ std::optional<PrefValue> parse_value(std::string_view v) {
         return PrefValue(n);
     }
     double d = 0.0;
-    auto r = std::from_chars(first, last, d, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
+    if (!rt::parse_real(v, d)) return std::nullopt;
     return PrefValue(d);
 }
 

@@ -1,0 +1,28 @@
+// numbers.cpp: parse_real over strtod, with the grammar checked first so strtod's extras (leading
+// spaces, "+", hexadecimal floats) are refused as from_chars would refuse them.
+#include "runtime/platform/numbers.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace rt {
+
+bool parse_real(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') return false;
+    for (char c : text)
+        if (std::isspace((unsigned char)c) || c == 'x' || c == 'X' || c == '\0') return false;
+    std::string copy(text);
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+    if (errno == ERANGE && std::isinf(v)) return false;  // overflow; an underflow keeps its tiny value
+    out = v;
+    return true;
+}
+
+}  // namespace rt
