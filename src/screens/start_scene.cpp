@@ -164,12 +164,19 @@ void StartScene::ButtonMath() { go("MathSelectDifficulty"); }
 void StartScene::ButtonMathThree() { go("MathThreeSelectNumber"); }
 void StartScene::ButtonQuit() { rt::sys::quit(); }
 
+// Shows an overlay, shows or hides the sliders for it, and pops its paper in.
+TkNode* StartScene::open_overlay(const char* panel, TkNode* paper, bool sliders) {
+    TkNode* n = node(panel);
+    if (!n) return nullptr;
+    n->set_active(true);
+    set_sliders_visible(sliders);
+    Juice::panel_in(paper);
+    return n;
+}
+
 void StartScene::ButtonSettings() {
     TkNode* settings = node("PanelSettings");
-    if (!settings) return;
-    settings->set_active(true);
-    set_sliders_visible(true);
-    Juice::panel_in(direct_child(settings, "SettingsPaper"));
+    if (!open_overlay("PanelSettings", direct_child(settings, "SettingsPaper"), true)) return;
     LanguagePanel::highlight(node("PanelLanguages"), current_language());
 }
 
@@ -181,12 +188,8 @@ void StartScene::close_settings() {
 void StartScene::ButtonSettingsClose() { close_settings(); }
 
 void StartScene::ButtonLanguages() {
-    TkNode* langs = node("PanelLanguages");
-    if (!langs) return;
-    langs->set_active(true);
-    set_sliders_visible(false);
-    Juice::panel_in(direct_child(langs, "LanguagesPaper"));
-    LanguagePanel::highlight(langs, current_language());
+    TkNode* langs = open_overlay("PanelLanguages", direct_child(node("PanelLanguages"), "LanguagesPaper"), false);
+    if (langs) LanguagePanel::highlight(langs, current_language());
 }
 
 void StartScene::close_languages() {
@@ -211,13 +214,7 @@ void StartScene::SetLanguage(const std::string& arg) {
     LanguagePanel::highlight(node("PanelLanguages"), current_language());
 }
 
-void StartScene::ButtonLangAbout() {
-    TkNode* about = node("PanelAbout");
-    if (!about) return;
-    about->set_active(true);
-    set_sliders_visible(false);
-    Juice::panel_in(node("InfoPaper"));
-}
+void StartScene::ButtonLangAbout() { open_overlay("PanelAbout", node("InfoPaper"), false); }
 
 void StartScene::close_about() {
     if (TkNode* about = node("PanelAbout")) about->set_active(false);

@@ -44,6 +44,7 @@ private:
     void apply_language();
     void add_settings_button();
     void set_sliders_visible(bool on);
+    TkNode* open_overlay(const char* panel, TkNode* paper, bool sliders);
     void close_languages();
     void close_about();
     void close_settings();

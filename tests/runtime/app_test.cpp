@@ -55,6 +55,16 @@ TEST(AppArgs, MalformedValuesKeepTheDefaults) {
 
 namespace {
 
+// Harness options for a window of w x h pixels with the game's 1024 x 768 design scaling.
+twtest::HarnessOptions design_scaled(int w, int h) {
+    twtest::HarnessOptions o;
+    o.width = w;
+    o.height = h;
+    o.design_width = 1024;
+    o.design_height = 768;
+    return o;
+}
+
 // A plain square at a position, drawn as a filled rectangle.
 Node* add_square(Node* parent, Vec2 at, float size, Color color) {
     Node* n = parent->add<Node>("square");
@@ -90,11 +100,7 @@ TEST(AppHeadless, DesignSizeScalesTheViewToFitAndWidensIt) {
         {2048, 1536, {1024, 768}, 2.0f}, {1920, 1080, {1920.0f / 1.40625f, 768}, 1.40625f},
         {512, 384, {1024, 768}, 0.5f}, {1280, 1024, {1024, 1024 / 1.25f}, 1.25f}};
     for (const auto& c : cases) {
-        twtest::HarnessOptions o;
-        o.width = c.w;
-        o.height = c.h;
-        o.design_width = 1024;
-        o.design_height = 768;
+        twtest::HarnessOptions o = design_scaled(c.w, c.h);
         twtest::Harness h(o);
         ASSERT_TRUE(h.ok());
         EXPECT_NEAR(sys::view_size().x, c.view.x, 0.01f) << c.w << "x" << c.h;
@@ -102,11 +108,7 @@ TEST(AppHeadless, DesignSizeScalesTheViewToFitAndWidensIt) {
         EXPECT_FLOAT_EQ(h.app().view_scale(), c.scale);
     }
     // Drawing is scaled to the output; a square at view (10, 10) size 20 covers pixels 20..60 at scale 2.
-    twtest::HarnessOptions o;
-    o.width = 2048;
-    o.height = 1536;
-    o.design_width = 1024;
-    o.design_height = 768;
+    twtest::HarnessOptions o = design_scaled(2048, 1536);
     twtest::Harness h(o);
     h.app().clear_color = Color::black();
     add_square(h.root(), {10, 10}, 20, Color(1, 0, 0, 1));
@@ -203,11 +205,7 @@ TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
 TEST(AppHeadless, WindowInputArrivesInViewUnitsUnderDesignScaling) {
     // The output is twice the design size, so a mouse or finger at output pixel p is at view unit p / 2;
     // after a resize to the design size the two agree again.
-    twtest::HarnessOptions o;
-    o.width = 2048;
-    o.height = 1536;
-    o.design_width = 1024;
-    o.design_height = 768;
+    twtest::HarnessOptions o = design_scaled(2048, 1536);
     twtest::Harness h(o);
     ASSERT_TRUE(h.ok());
     std::vector<Vec2> seen;

@@ -77,6 +77,19 @@ struct NodeRow {
     int z;
 };
 
+// Each row's node exists under root with that parent, position and drawn depth.
+template <size_t N>
+void expect_rows(TkNode* root, const NodeRow (&rows)[N]) {
+    for (const NodeRow& r : rows) {
+        TkNode* n = PanelsTest::find(root, r.name);
+        ASSERT_NE(n, nullptr) << r.name;
+        EXPECT_EQ(n->parent()->name(), r.parent) << r.name;
+        EXPECT_NEAR(n->position.x, r.pos.x, 0.01f) << r.name;
+        EXPECT_NEAR(n->position.y, r.pos.y, 0.01f) << r.name;
+        EXPECT_EQ(n->effective_z(), r.z) << r.name;
+    }
+}
+
 TEST_F(PanelsTest, SettingsNodesSitWhereAndHowDeepTheyBelong) {
     start();
     TkNode* root = SettingsPanel::build(h.root());
@@ -91,15 +104,8 @@ TEST_F(PanelsTest, SettingsNodesSitWhereAndHowDeepTheyBelong) {
         {"LabelSfx", "SettingsPaper", {0, 64}, 530},        {"ButtonSound", "SettingsPaper", {0, 112}, 528},
         {"SettingsAbout", "SettingsPaper", {0, 200}, 540},  {"ButtonSettingsClose", "PanelSettings", {364.575f, -280}, 560},
     };
-    for (const NodeRow& r : rows) {
-        TkNode* n = find(root, r.name);
-        ASSERT_NE(n, nullptr) << r.name;
-        EXPECT_EQ(n->parent()->name(), r.parent) << r.name;
-        EXPECT_NEAR(n->position.x, r.pos.x, 0.01f) << r.name;
-        EXPECT_NEAR(n->position.y, r.pos.y, 0.01f) << r.name;
-        EXPECT_EQ(n->effective_z(), r.z) << r.name;
-        EXPECT_EQ(n->rest_position, n->position) << r.name;
-    }
+    expect_rows(root, rows);
+    for (const NodeRow& r : rows) EXPECT_EQ(find(root, r.name)->rest_position, find(root, r.name)->position) << r.name;
     // Shadows behind the buttons' pictures, captions in front, the close box's "X" on top.
     for (const char* b : {"SettingsLanguages", "SettingsAbout"}) {
         EXPECT_EQ(find(find(root, b), "Shadow")->effective_z(), 530) << b;
@@ -186,14 +192,7 @@ TEST_F(PanelsTest, LanguageGridFillsRowByRowInListOrder) {
         {"LangBtn3", "LanguagesPaper", {-272, -186}, 640}, {"LangBtn4", "LanguagesPaper", {0, -186}, 640},
         {"LangBtn26", "LanguagesPaper", {272, 248}, 640},  {"ButtonLanguagesClose", "PanelLanguages", {432.32f, -333.2f}, 660},
     };
-    for (const NodeRow& r : rows) {
-        TkNode* n = find(root, r.name);
-        ASSERT_NE(n, nullptr) << r.name;
-        EXPECT_EQ(n->parent()->name(), r.parent) << r.name;
-        EXPECT_NEAR(n->position.x, r.pos.x, 0.01f) << r.name;
-        EXPECT_NEAR(n->position.y, r.pos.y, 0.01f) << r.name;
-        EXPECT_EQ(n->effective_z(), r.z) << r.name;
-    }
+    expect_rows(root, rows);
     for (int i = 0; i < 27; ++i) {
         std::string name = "LangBtn" + std::to_string(i);
         TkNode* b = find(root, name);
