@@ -8,6 +8,7 @@
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
+#include "runtime/platform/numbers.h"
 #include "runtime/platform/system.h"
 #include "services/services.h"
 #include "services/audio/audio.h"
@@ -28,11 +29,6 @@ const std::pair<const char*, const char*> TEXTS[] = {
 const std::pair<const char*, float> MENU_Y[] = {
     {"ButtonMath", -12.0f}, {"ButtonMathThree", 110.0f}, {"ButtonSettings", 218.0f}, {"ButtonQuit", 290.0f}};
 
-std::string text_of(const char* key) {
-    Loc* loc = svc::loc();
-    return loc ? loc->t(key) : std::string(key);
-}
-
 // The current language as the language service holds it (in GameData when that exists), limited to
 // the list: a message's raw argument may lie outside it.
 int current_language() {
@@ -42,11 +38,6 @@ int current_language() {
 
 void go(const char* screen) {
     if (Screens* s = svc::screens()) s->go_to(screen);
-}
-
-// The node named `name` directly under `parent`, when it is a layout node.
-TkNode* direct_child(TkNode* parent, const char* name) {
-    return parent ? dynamic_cast<TkNode*>(parent->find_child(name)) : nullptr;
 }
 
 }  // namespace
@@ -114,7 +105,7 @@ void StartScene::add_settings_button() {
                                    {"sprite", {{"texture", "DataResource/Content/Icon_Settings.png"},
                                                {"scale", {0.62, 0.62}}, {"trim", {0.0, 0.0, 160.0, 160.0}}}}},
                                   {{"name", "TextMesh"}, {"x", 49.0}, {"y", 0.0}, {"z", -1.0}, {"scale", {1.0, 1.0}},
-                                   {"text", {{"text", text_of("labelSettings")}, {"color", {1.0, 1.0, 1.0, 1.0}},
+                                   {"text", {{"text", text_or_key("labelSettings")}, {"color", {1.0, 1.0, 1.0, 1.0}},
                                              {"anchor", 4}, {"scale", {9.0, 9.0}}, {"font", "game_font_50"}}}}})}};
     TkLayout::build_node(world, desc);
 }
@@ -122,23 +113,23 @@ void StartScene::add_settings_button() {
 void StartScene::fit_backgrounds() {
     TkLayout::fit_background(node("SpriteBackground"));
     TkLayout::fit_background(node("PanelAbout"));
-    TkLayout::fit_background(direct_child(node("PanelSettings"), "Dimmer"));
-    TkLayout::fit_background(direct_child(node("PanelLanguages"), "LangDimmer"));
+    TkLayout::fit_background(find_tk_node(node("PanelSettings"), "Dimmer", false));
+    TkLayout::fit_background(find_tk_node(node("PanelLanguages"), "LangDimmer", false));
 }
 
 void StartScene::on_resize() { fit_backgrounds(); }
 
 void StartScene::apply_language() {
-    for (const auto& [name, key] : TEXTS) set_text(name, text_of(key));
+    for (const auto& [name, key] : TEXTS) set_text(name, text_or_key(key));
     if (TkNode* settings = node("PanelSettings")) {
         const std::pair<const char*, const char*> panel_texts[] = {
             {"Title", "labelSettings"}, {"SettingsLanguages", "labelLanguages"}, {"LabelMusic", "labelMusic"},
             {"LabelSfx", "labelSfx"}, {"SettingsAbout", "labelAbout"}};
         for (const auto& [name, key] : panel_texts)
-            if (auto* n = dynamic_cast<TkNode*>(settings->find_child(name, true))) n->set_text(text_of(key));
+            if (TkNode* n = find_tk_node(settings, name)) n->set_text(text_or_key(key));
     }
     if (TkNode* langs = node("PanelLanguages")) {
-        if (auto* n = dynamic_cast<TkNode*>(langs->find_child("Title", true))) n->set_text(text_of("labelLanguages"));
+        if (TkNode* n = find_tk_node(langs, "Title")) n->set_text(text_or_key("labelLanguages"));
         LanguagePanel::highlight(langs, current_language());
     }
 }
@@ -156,7 +147,7 @@ void StartScene::set_sliders_visible(bool on) {
     TkNode* settings = node("PanelSettings");
     if (!settings) return;
     for (const char* name : {"ButtonMusic", "ButtonSound"})
-        if (auto* s = dynamic_cast<TkNode*>(settings->find_child(name, true))) s->set_active(on);
+        if (TkNode* s = find_tk_node(settings, name)) s->set_active(on);
 }
 
 void StartScene::ButtonStart() { go("SelectDifficulty"); }
@@ -176,7 +167,7 @@ TkNode* StartScene::open_overlay(const char* panel, TkNode* paper, bool sliders)
 
 void StartScene::ButtonSettings() {
     TkNode* settings = node("PanelSettings");
-    if (!open_overlay("PanelSettings", direct_child(settings, "SettingsPaper"), true)) return;
+    if (!open_overlay("PanelSettings", find_tk_node(settings, "SettingsPaper", false), true)) return;
     LanguagePanel::highlight(node("PanelLanguages"), current_language());
 }
 
@@ -188,7 +179,7 @@ void StartScene::close_settings() {
 void StartScene::ButtonSettingsClose() { close_settings(); }
 
 void StartScene::ButtonLanguages() {
-    TkNode* langs = open_overlay("PanelLanguages", direct_child(node("PanelLanguages"), "LanguagesPaper"), false);
+    TkNode* langs = open_overlay("PanelLanguages", find_tk_node(node("PanelLanguages"), "LanguagesPaper", false), false);
     if (langs) LanguagePanel::highlight(langs, current_language());
 }
 
@@ -201,13 +192,8 @@ void StartScene::ButtonLanguagesClose() { close_languages(); }
 
 void StartScene::SetLanguage(const std::string& arg) {
     // Only a whole number chooses a language; anything else is ignored.
-    if (arg.empty()) return;
-    size_t start = (arg[0] == '-' || arg[0] == '+') ? 1 : 0;
-    if (start == arg.size()) return;
-    for (size_t i = start; i < arg.size(); ++i)
-        if (!std::isdigit((unsigned char)arg[i])) return;
-    if (arg.size() - start > 9) return;
-    int index = std::stoi(arg);
+    int index = 0;
+    if (!rt::parse_int(arg, index)) return;
     Loc* loc = svc::loc();
     if (!loc) return;
     loc->set_language(index);

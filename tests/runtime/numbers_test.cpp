@@ -1,4 +1,4 @@
-// Reading real numbers from text: the accepted grammar, what is refused, and exact round trips.
+// Reading whole and real numbers from text: the accepted grammar, what is refused, and exact round trips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +29,28 @@ TEST(ParseReal, AcceptsTheNumberGrammarOnly) {
     EXPECT_TRUE(std::isinf(v) && v < 0);
     EXPECT_TRUE(rt::parse_real("nan", v));
     EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(ParseInt, AcceptsDigitsWithinTheRangeOnly) {
+    struct Case { const char* text; int min, max; bool ok; int value; } cases[] = {
+        {"0", 0, 10, true, 0},          {"10", 0, 10, true, 10},         {"-3", -5, 5, true, -3},
+        {"11", 0, 10, false, 0},        {"-1", 0, 10, false, 0},         {"", 0, 10, false, 0},
+        {"+1", 0, 10, false, 0},        {" 1", 0, 10, false, 0},         {"1 ", 0, 10, false, 0},
+        {"1.0", 0, 10, false, 0},       {"1e2", 0, 1000, false, 0},      {"0x1", 0, 10, false, 0},
+        {"-", 0, 10, false, 0},         {"3a", 0, 10, false, 0},
+        {"2147483647", INT32_MIN, INT32_MAX, true, 2147483647},
+        {"2147483648", INT32_MIN, INT32_MAX, false, 0},
+        {"99999999999999999999", INT32_MIN, INT32_MAX, false, 0},
+    };
+    for (const auto& c : cases) {
+        int out = 42;
+        EXPECT_EQ(rt::parse_int(c.text, out, c.min, c.max), c.ok) << "'" << c.text << "'";
+        EXPECT_EQ(out, c.ok ? c.value : 42) << "'" << c.text << "'";
+    }
+    int64_t big = 0;
+    EXPECT_TRUE(rt::parse_int("-9223372036854775808", big));
+    EXPECT_EQ(big, INT64_MIN);
+    EXPECT_FALSE(rt::parse_int("9223372036854775808", big));
 }
 
 TEST(ParseReal, ShortestTextsReadBackExactly) {

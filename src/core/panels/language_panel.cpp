@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // The language node of index i anywhere under root (depth first).
 TkNode* find_lang_button(rt::Node* root, int i) {
-    return dynamic_cast<TkNode*>(root->find_child("LangBtn" + std::to_string(i), true));
+    return find_tk_node(root, "LangBtn" + std::to_string(i));
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ TkNode* LanguagePanel::build(rt::Node* parent) {
 
     json sheet = panel::paper("LanguagesPaper", PAPER_POS, -6.2, PAPER_SCALE);
     json& kids = sheet["children"];
-    kids.push_back(panel::label("Title", {0, -318}, -6.3, loc ? loc->t("labelLanguages") : "labelLanguages",
+    kids.push_back(panel::label("Title", {0, -318}, -6.3, text_or_key("labelLanguages"),
                                 panel::INK, 6.5f, "game_font_bold_50"));
     int count = loc ? Loc::lang_count() : 0;
     for (int i = 0; i < count; ++i) {

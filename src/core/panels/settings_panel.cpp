@@ -13,12 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// A localised text, or the key itself when there is no localisation service.
-std::string text_of(const char* key) {
-    Loc* loc = svc::loc();
-    return loc ? loc->t(key) : std::string(key);
-}
-
 // Content positions are lifted so the sheet's contents sit centred on the visible paper.
 rt::Vec2 content(float x, float y) { return {x, y - SettingsPanel::CONTENT_LIFT}; }
 
@@ -36,16 +30,16 @@ TkNode* SettingsPanel::build(rt::Node* parent) {
 
     json sheet = panel::paper("SettingsPaper", PAPER_POS, -5.2, PAPER_SCALE);
     json& kids = sheet["children"];
-    kids.push_back(panel::label("Title", content(0, -202), -5.3, text_of("labelSettings"), panel::INK, 7.0f,
+    kids.push_back(panel::label("Title", content(0, -202), -5.3, text_or_key("labelSettings"), panel::INK, 7.0f,
                                 "game_font_bold_50"));
     kids.push_back(menu_button("SettingsLanguages", content(0, -100), "ButtonLanguages", panel::GREEN,
-                               text_of("labelLanguages")));
-    kids.push_back(panel::label("LabelMusic", content(0, -10), -5.3, text_of("labelMusic"), panel::INK, 5.0f,
+                               text_or_key("labelLanguages")));
+    kids.push_back(panel::label("LabelMusic", content(0, -10), -5.3, text_or_key("labelMusic"), panel::INK, 5.0f,
                                 "game_font_50"));
-    kids.push_back(panel::label("LabelSfx", content(0, 92), -5.3, text_of("labelSfx"), panel::INK, 5.0f,
+    kids.push_back(panel::label("LabelSfx", content(0, 92), -5.3, text_or_key("labelSfx"), panel::INK, 5.0f,
                                 "game_font_50"));
     kids.push_back(menu_button("SettingsAbout", content(0, 228), "ButtonLangAbout", panel::TEAL,
-                               text_of("labelAbout")));
+                               text_or_key("labelAbout")));
 
     rt::Vec2 top_right{PAPER_SIZE.x * PAPER_SCALE.x / 2.0f, PAPER_POS.y - PAPER_SIZE.y * PAPER_SCALE.y / 2.0f};
     TkLayout::build(root, json::array({panel::dimmer("Dimmer", -5.0, "ButtonSettingsEmpty"), sheet,

@@ -9,6 +9,7 @@
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
+#include "runtime/platform/numbers.h"
 #include "runtime/draw/texture.h"
 
 namespace tw {
@@ -75,10 +76,8 @@ std::shared_ptr<BmFont> BmFont::get_font(const std::string& name) {
         if (glyphs != entry->end() && glyphs->is_object()) {
             for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
                 const auto& v = it.value();
-                char* end = nullptr;
-                long code = std::strtol(it.key().c_str(), &end, 10);
-                bool ok = end != it.key().c_str() && *end == '\0' && code >= 0 && code <= 0x10FFFF &&
-                          v.is_array() && v.size() == 7;
+                int code = 0;
+                bool ok = rt::parse_int(it.key(), code, 0, 0x10FFFF) && v.is_array() && v.size() == 7;
                 Glyph g{};
                 for (size_t i = 0; ok && i < 7; ++i) {
                     ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= 1e6;  // also rejects inf and NaN

@@ -85,4 +85,8 @@ void TkNode::set_active(bool on) {
     if (button) button->enabled = on;
 }
 
+TkNode* find_tk_node(const rt::Node* parent, const std::string& name, bool deep) {
+    return parent ? dynamic_cast<TkNode*>(parent->find_child(name, deep)) : nullptr;
+}
+
 }  // namespace tw

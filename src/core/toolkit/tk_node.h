@@ -50,4 +50,9 @@ protected:
     void enter_tree() override;
 };
 
+// The first node named `name` under `parent` (pre-order through the whole subtree, or its direct
+// children only when `deep` is false), when it is a layout node; null when absent, when the first node
+// of that name is a plain element, or when `parent` is null.
+TkNode* find_tk_node(const rt::Node* parent, const std::string& name, bool deep = true);
+
 }  // namespace tw

@@ -65,20 +65,7 @@ void TkScreen::stagger_in(const std::vector<std::string>& names, float step) {
     }
 }
 
-TkNode* TkScreen::node(const std::string& name) const {
-    std::function<TkNode*(const rt::Node*)> walk = [&](const rt::Node* n) -> TkNode* {
-        for (const auto& c : n->children()) {
-            if (c->name() == name) {
-                // Only a layout node counts; a plain element of that name does not.
-                if (auto* t = dynamic_cast<TkNode*>(c.get())) return t;
-                return nullptr;
-            }
-            if (auto* t = walk(c.get())) return t;
-        }
-        return nullptr;
-    };
-    return walk(this);
-}
+TkNode* TkScreen::node(const std::string& name) const { return find_tk_node(this, name); }
 
 BmLabel* TkScreen::label_of(const std::string& name) const {
     TkNode* n = node(name);

@@ -3,18 +3,11 @@
 
 #include "runtime/platform/app.h"
 #include "runtime/platform/log.h"
+#include "runtime/platform/numbers.h"
 
 namespace rt {
 
 namespace {
-
-bool parse_int(const std::string& text, int& out) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = v;
-    return true;
-}
 
 // "WxH" with both sides whole numbers from 1 to 16384.
 bool parse_size(const std::string& text, int& w, int& h) {

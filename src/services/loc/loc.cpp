@@ -10,6 +10,7 @@
 #include "services/game_data.h"
 #include "services/log/game_log.h"
 #include "services/prefs/prefs.h"
+#include "services/services.h"
 
 namespace tw {
 namespace {
@@ -54,8 +55,19 @@ Loc::Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options)
 void Loc::load_table(int index) {
     std::string code(LANGS[index].code);
     nlohmann::json merged = read_object(_options.locale_dir + "/" + code + ".json");
-    nlohmann::json extra = read_object(_options.locale_dir + "/extra_" + code + ".json");
-    for (auto& [key, value] : extra.items()) merged[key] = value;
+    // Each activity keeps its texts in "<area>_<code>.json" beside the language's main file, so texts
+    // added for one screen never touch another's file; they merge in name order over the main file.
+    std::string suffix = "_" + code + ".json";
+    std::vector<std::string> parts;
+    for (const auto& name : rt::files::list_res(_options.locale_dir))
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            name.find('_') == name.size() - suffix.size())
+            parts.push_back(name);
+    std::sort(parts.begin(), parts.end());
+    for (const auto& part : parts) {
+        nlohmann::json area = read_object(_options.locale_dir + "/" + part);
+        for (auto& [key, value] : area.items()) merged[key] = value;
+    }
     Table& table = _tables[index];
     for (auto& [key, value] : merged.items()) {
         Entry e;
@@ -166,6 +178,16 @@ std::string Loc::normalize(std::string_view text) {
     }
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+}
+
+std::string text_or_key(const std::string& key) {
+    Loc* loc = svc::loc();
+    return loc ? loc->t(key) : key;
+}
+
+std::string flat_text_or_key(const std::string& key) {
+    Loc* loc = svc::loc();
+    return loc ? loc->t_flat(key) : key;
 }
 
 }  // namespace tw

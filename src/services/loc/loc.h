@@ -70,4 +70,10 @@ private:
     std::vector<Table> _tables;
 };
 
+// The current language's text of `key` through the global localisation service, or the key itself
+// when there is none (a test or tool running without it still shows which text belongs where).
+std::string text_or_key(const std::string& key);
+// text_or_key with line breaks turned into spaces.
+std::string flat_text_or_key(const std::string& key);
+
 }  // namespace tw

@@ -34,8 +34,7 @@ std::optional<int64_t> text_to_int(const std::string& s) {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     if (a == std::string::npos) return std::nullopt;
     int64_t n = 0;
-    auto r = std::from_chars(s.data() + a, s.data() + b + 1, n);
-    if (r.ec == std::errc() && r.ptr == s.data() + b + 1) return n;
+    if (rt::parse_int(std::string_view(s).substr(a, b + 1 - a), n)) return n;
     return std::nullopt;
 }
 

@@ -108,12 +108,9 @@ std::optional<PrefValue> parse_value(std::string_view v) {
     if (v == "nan") return PrefValue(std::numeric_limits<double>::quiet_NaN());
     if (v == "inf") return PrefValue(std::numeric_limits<double>::infinity());
     if (v == "-inf") return PrefValue(-std::numeric_limits<double>::infinity());
-    const char* first = v.data();
-    const char* last = v.data() + v.size();
     if (v.find_first_of(".eE") == std::string_view::npos) {
         int64_t n = 0;
-        auto r = std::from_chars(first, last, n);
-        if (r.ec != std::errc() || r.ptr != last) return std::nullopt;  // letters, or out of range
+        if (!rt::parse_int(v, n)) return std::nullopt;  // letters, or out of range
         return PrefValue(n);
     }
     double d = 0.0;
