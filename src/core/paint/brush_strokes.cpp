@@ -1,0 +1,151 @@
+// brush_strokes.cpp: stamping along pointer paths, the coverage grid, the soft dot and ribbon pictures
+// and drawing the stamps with them.
+#include "core/paint/brush_strokes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/draw/canvas.h"
+#include "runtime/draw/texture.h"
+
+namespace tw {
+
+BrushStrokes::BrushStrokes(std::string name) : rt::Node(std::move(name)) {}
+BrushStrokes::~BrushStrokes() = default;
+
+float BrushStrokes::brush_radius(int brush_index) {
+    return CHECK_RADIUS_UNIT * (float)(std::clamp(brush_index, 0, BRUSH_COUNT - 1) + 1);
+}
+
+float BrushStrokes::brush_spacing(int brush_index) {
+    return std::max(MIN_SPACING, brush_radius(brush_index) * SPACING_RATIO);
+}
+
+float BrushStrokes::falloff(float t) {
+    if (!(t < 1.0f)) return 0.0f;
+    float s = std::clamp((t - FEATHER_CORE) / (1.0f - FEATHER_CORE), 0.0f, 1.0f);
+    return 1.0f - s * s * (3.0f - 2.0f * s);
+}
+
+rt::Image BrushStrokes::make_dot_image() {
+    rt::Image img(STAMP_SIZE, STAMP_SIZE);
+    const float m = (STAMP_SIZE - 1) * 0.5f;
+    for (int y = 0; y < STAMP_SIZE; ++y)
+        for (int x = 0; x < STAMP_SIZE; ++x) {
+            float d = std::sqrt((x - m) * (x - m) + (y - m) * (y - m));
+            img.set_pixel(x, y, rt::Color(1, 1, 1, falloff(d / m)));
+        }
+    return img;
+}
+
+rt::Image BrushStrokes::make_ribbon_image() {
+    rt::Image img(FEATHER_WIDTH, FEATHER_HEIGHT);
+    const float m = (FEATHER_HEIGHT - 1) * 0.5f;
+    for (int y = 0; y < FEATHER_HEIGHT; ++y) {
+        float a = falloff(std::fabs(y - m) / m);
+        for (int x = 0; x < FEATHER_WIDTH; ++x) img.set_pixel(x, y, rt::Color(1, 1, 1, a));
+    }
+    return img;
+}
+
+void BrushStrokes::begin_stroke() {
+    _drawing = true;
+    _has_last = false;
+    ++_stroke_counter;
+}
+
+void BrushStrokes::end_stroke() {
+    _drawing = false;
+    _has_last = false;
+}
+
+void BrushStrokes::add(rt::Vec2 point, int brush_index, rt::Color color) {
+    if (_drawing && _has_last) add_segment(_last, point, brush_index, color);
+    else place_stamp(point, brush_index, color);
+    if (_drawing) {
+        _last = point;
+        _has_last = true;
+    }
+}
+
+void BrushStrokes::clear() {
+    _stamps.clear();
+    _grid.clear();
+    _has_last = false;
+}
+
+void BrushStrokes::add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color) {
+    rt::Vec2 d = b - a;
+    float len = d.length();
+    if (!(len >= 0.5f)) return;  // also drops non-finite lengths
+    int steps = std::max(1, (int)std::ceil(len / brush_spacing(brush_index)));
+    for (int i = 1; i <= steps; ++i) place_stamp(a + d * ((float)i / (float)steps), brush_index, color);
+}
+
+void BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color) {
+    if ((int)_stamps.size() >= MAX_STAMPS) return;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;  // a broken pointer position paints nothing
+    if (!_stamps.empty()) {
+        rt::Vec2 d = point - _stamps.back().point;
+        if (d.x * d.x + d.y * d.y < 1.0f) return;
+    }
+    _grid[cell_key(cell_of(point.x), cell_of(point.y))].push_back((int)_stamps.size());
+    _stamps.push_back({point, std::clamp(brush_index, 0, BRUSH_COUNT - 1), color, _drawing ? _stroke_counter : 0});
+}
+
+int BrushStrokes::cell_of(float v) {
+    return (int)std::floor(v / CELL);
+}
+
+int64_t BrushStrokes::cell_key(int cx, int cy) {
+    return ((int64_t)cx << 32) ^ (int64_t)(uint32_t)cy;
+}
+
+bool BrushStrokes::covers(rt::Vec2 point) const {
+    if (_stamps.empty()) return false;
+    int cx = cell_of(point.x), cy = cell_of(point.y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            auto it = _grid.find(cell_key(cx + dx, cy + dy));
+            if (it == _grid.end()) continue;
+            for (int i : it->second) {
+                const Stamp& s = _stamps[(size_t)i];
+                float r = brush_radius(s.brush_index);
+                float ex = point.x - s.point.x, ey = point.y - s.point.y;
+                if (ex * ex + ey * ey <= r * r) return true;
+            }
+        }
+    return false;
+}
+
+void BrushStrokes::enter_tree() {
+    if (!_dot) _dot = rt::Texture::from_image(make_dot_image());
+    if (!_ribbon) _ribbon = rt::Texture::from_image(make_ribbon_image());
+}
+
+void BrushStrokes::draw(rt::Canvas& canvas) {
+    if (!_dot || !_ribbon) enter_tree();
+    for (size_t i = 0; i < _stamps.size(); ++i) {
+        const Stamp& s = _stamps[i];
+        float r = brush_radius(s.brush_index);
+        if (i > 0 && s.stroke_id > 0 && _stamps[i - 1].stroke_id == s.stroke_id)
+            draw_ribbon(canvas, _stamps[i - 1].point, s.point, r, s.color);
+        draw_dot(canvas, s.point, r, s.color);
+    }
+}
+
+void BrushStrokes::draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float radius, rt::Color color) const {
+    rt::Vec2 d = b - a;
+    float len = d.length();
+    if (len < 0.5f) return;
+    rt::Vec2 n = rt::Vec2(-d.y, d.x) * (radius / len);  // across the band, one radius long
+    const rt::Vec2 pts[4] = {a - n, b - n, b + n, a + n};
+    const rt::Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    canvas.draw_texture_quad(_ribbon, pts, uvs, color);
+}
+
+void BrushStrokes::draw_dot(rt::Canvas& canvas, rt::Vec2 p, float radius, rt::Color color) const {
+    canvas.draw_texture_rect(_dot, rt::Rect(p.x - radius, p.y - radius, 2 * radius, 2 * radius), color);
+}
+
+}  // namespace tw

@@ -1,0 +1,94 @@
+// brush_strokes.h: the layer the child paints on. It records every brush stamp (centre, brush, colour,
+// stroke), draws the stamps as soft dots joined by soft ribbons, and answers the one question judging
+// needs: does any stamp cover this point? Positions are the layer's own coordinates (level coordinates,
+// the layer sits at the level origin). A coverage grid of CELL-sized squares keeps `covers` to nine
+// cells (rejected alternative: scanning every stamp, which costs 6000 tests per sample point).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/draw/image.h"
+#include "runtime/scene/node.h"
+#include "runtime/types.h"
+
+namespace rt { class Texture; }
+
+namespace tw {
+
+class BrushStrokes : public rt::Node {
+public:
+    static constexpr float CHECK_RADIUS_UNIT = 15.36f;  // radius of the smallest brush (0.4 layout units)
+    static constexpr float CELL = 46.08f;               // coverage cell side = the largest brush radius
+    static constexpr float SPACING_RATIO = 0.28f;       // stamp spacing along a segment, share of the radius
+    static constexpr float MIN_SPACING = 2.5f;
+    static constexpr int MAX_STAMPS = 6000;
+    static constexpr float FEATHER_CORE = 0.7f;  // share of the radius that is fully opaque
+    static constexpr int STAMP_SIZE = 128;       // dot texture side
+    static constexpr int FEATHER_HEIGHT = 128;   // ribbon texture height
+    static constexpr int FEATHER_WIDTH = 8;      // ribbon texture width
+    static constexpr int BRUSH_COUNT = 3;
+
+    struct Stamp {
+        rt::Vec2 point;
+        int brush_index = 0;
+        rt::Color color;
+        int stroke_id = 0;  // 0: placed outside any stroke
+    };
+
+    explicit BrushStrokes(std::string name = "Strokes");
+    ~BrushStrokes() override;
+
+    // Opens a stroke with the next stroke id (the first stroke gets 1); no last point yet.
+    void begin_stroke();
+    // Closes the open stroke and forgets its last point.
+    void end_stroke();
+    // Adds stamps for one pointer position: a segment from the stroke's last point, else a single stamp.
+    // A brush index outside 0..2 is taken as the nearest brush.
+    void add(rt::Vec2 point, int brush_index, rt::Color color);
+    // Removes every stamp and empties the grid; an open stroke stays open with its id, without last point.
+    void clear();
+
+    bool is_empty() const { return _stamps.empty(); }
+    int stamp_count() const { return (int)_stamps.size(); }
+    // True when some stamp's disc (boundary included) contains the point.
+    bool covers(rt::Vec2 point) const;
+
+    bool is_drawing() const { return _drawing; }
+    int stroke_counter() const { return _stroke_counter; }
+    const std::vector<Stamp>& stamps() const { return _stamps; }
+
+    // Radius and stamp spacing of a brush (index clamped to 0..2).
+    static float brush_radius(int brush_index);
+    static float brush_spacing(int brush_index);
+    // Alpha of the soft edge at distance t in radii: 1 inside FEATHER_CORE, smooth to 0 at the rim.
+    static float falloff(float t);
+    // The white dot (STAMP_SIZE square) and ribbon (FEATHER_WIDTH x FEATHER_HEIGHT) pictures.
+    static rt::Image make_dot_image();
+    static rt::Image make_ribbon_image();
+
+protected:
+    void enter_tree() override;
+    void draw(rt::Canvas& canvas) override;
+
+private:
+    void add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color);
+    void place_stamp(rt::Vec2 point, int brush_index, rt::Color color);
+    void draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float radius, rt::Color color) const;
+    void draw_dot(rt::Canvas& canvas, rt::Vec2 p, float radius, rt::Color color) const;
+    static int64_t cell_key(int cx, int cy);
+    static int cell_of(float v);
+
+    std::vector<Stamp> _stamps;
+    std::unordered_map<int64_t, std::vector<int>> _grid;  // cell -> positions in _stamps
+    int _stroke_counter = 0;
+    bool _drawing = false;
+    bool _has_last = false;
+    rt::Vec2 _last;
+    std::shared_ptr<rt::Texture> _dot;
+    std::shared_ptr<rt::Texture> _ribbon;
+};
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+// paint_level.h: reading a paint level file (levels/levelNN.json): the outline image and the elements
+// with their images, colour variants, centres and label offsets. Image paths are relative to "assets" of
+// the resource tree. Every reader of level files goes through here, so the paint screen and the
+// thumbnail builder agree on defaults and on what counts as a broken file.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace tw {
+
+struct PaintLevelEntry {
+    int index = 0;
+    std::string image;               // relative to "assets"; empty: no layer
+    std::vector<int> color_variant;  // colours counted from 0
+    rt::Vec2 center;                 // image pixels from the image centre, y down
+    rt::Vec2 label_offset;           // layout units, dx right, dy up
+};
+
+struct PaintLevelFile {
+    std::string base_image;  // outline layer, relative to "assets"; empty: none
+    std::vector<PaintLevelEntry> elements;
+    // The file's own "element_count" (the number of elements when absent). The game counts the elements
+    // that exist; a file whose count differs is logged when read.
+    int file_element_count = 0;
+    int element_count() const { return (int)elements.size(); }
+};
+
+class PaintLevel {
+public:
+    static constexpr int MIN_LEVEL = 1;
+    static constexpr int MAX_LEVEL = 20;
+
+    // "levels/level%02d.json".
+    static std::string file_path(int level);
+    // "assets/" + the image path, the resource-tree path of a layer image.
+    static std::string asset_path(const std::string& image);
+    static bool is_valid_level(int level) { return level >= MIN_LEVEL && level <= MAX_LEVEL; }
+    // Reads and parses the level file. Nullopt (with a log line) for a level outside 1..20, a missing
+    // file, or content that is not a JSON object. Values of the wrong type take their defaults.
+    static std::optional<PaintLevelFile> load(int level);
+    // Parses level-file text; `what` names it in log lines.
+    static std::optional<PaintLevelFile> parse(const std::string& text, const std::string& what);
+};
+
+}  // namespace tw

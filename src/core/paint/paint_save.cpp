@@ -1,0 +1,179 @@
+// paint_save.cpp: stored colours, results wipe, thumbnail building, writing and reading.
+#include "core/paint/paint_save.h"
+
+#include <cstdio>
+
+#include "core/paint/paint_element.h"
+#include "core/paint/paint_level.h"
+#include "core/paint/paint_palette.h"
+#include "runtime/draw/texture.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/numbers.h"
+#include "services/services.h"
+
+namespace tw {
+
+std::map<int, std::vector<int>> PaintSave::preview_colors;
+bool PaintSave::ignore_prefs = false;
+bool PaintSave::suppress_persist = false;
+
+namespace {
+
+// Halves the picture by averaging 2 x 2 blocks, alpha-weighted like the bilinear stretch.
+rt::Image halve(const rt::Image& src) {
+    rt::Image dst(src.width / 2, src.height / 2);
+    for (int y = 0; y < dst.height; ++y)
+        for (int x = 0; x < dst.width; ++x) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* p = src.pixel(2 * x + (k & 1), 2 * y + (k >> 1));
+                float wa = p[3];
+                a += wa;
+                r += wa * p[0];
+                g += wa * p[1];
+                b += wa * p[2];
+            }
+            uint8_t* q = dst.pixel(x, y);
+            if (a > 0) {
+                q[0] = (uint8_t)(r / a + 0.5f);
+                q[1] = (uint8_t)(g / a + 0.5f);
+                q[2] = (uint8_t)(b / a + 0.5f);
+            } else {
+                q[0] = q[1] = q[2] = 0;
+            }
+            q[3] = (uint8_t)(a / 4 + 0.5f);
+        }
+    return dst;
+}
+
+// Bilinear stretch to the thumbnail size. A layer at least twice the thumbnail's size is first halved
+// until it is not: four bilinear taps alone would skip most of a thin outline stroke and leave it broken
+// in the small picture (rejected alternative: a full box filter, slower for no visible gain).
+rt::Image stretch_to_thumb(rt::Image img) {
+    while (img.width >= 2 * PaintSave::THUMB_W && img.height >= 2 * PaintSave::THUMB_H) img = halve(img);
+    return rt::resize_bilinear(img, PaintSave::THUMB_W, PaintSave::THUMB_H);
+}
+
+// Draws one layer of the level over the thumbnail; an empty path or an unloadable image draws nothing.
+void draw_layer(rt::Image& thumb, const std::string& image, rt::Color tint) {
+    if (image.empty()) return;
+    std::string path = PaintLevel::asset_path(image);
+    auto bytes = rt::files::read_res(path);
+    if (!bytes) {
+        if (GameLog* log = svc::log()) log->warning("Paint", "thumbnail layer missing", {{"file", path}});
+        return;
+    }
+    auto decoded = rt::decode_png(*bytes, path);
+    if (!decoded || decoded->empty()) return;
+    rt::Image layer = stretch_to_thumb(std::move(*decoded));
+    if (!(tint == rt::Color::white())) rt::tint_image(layer, tint);
+    rt::blend_over(thumb, layer, 0, 0);
+}
+
+}  // namespace
+
+std::string PaintSave::colors_key(int level) {
+    return "PaintDataColors" + std::to_string(level);
+}
+
+std::string PaintSave::thumb_path(int level) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s/l%02d.png", THUMB_DIR, level);
+    return buf;
+}
+
+void PaintSave::store_colors(int level, const std::vector<int>& colors) {
+    if (suppress_persist) return;
+    Prefs* prefs = svc::prefs();
+    if (!prefs) return;
+    std::string text;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        if (i) text += ",";
+        text += std::to_string(colors[i]);
+    }
+    prefs->set_string(colors_key(level), text);
+}
+
+std::vector<int> PaintSave::load_colors(int level) {
+    auto preview = preview_colors.find(level);
+    if (preview != preview_colors.end()) return preview->second;
+    if (ignore_prefs) return {};
+    Prefs* prefs = svc::prefs();
+    if (!prefs) return {};
+    std::string text = prefs->get_string(colors_key(level), "");
+    if (text.empty()) return {};
+    std::vector<int> colors;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string_view piece(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        int value = 0;
+        if (!rt::parse_int(piece, value, 1, GameData::MAX_COLOR_NUMBER)) return {};
+        colors.push_back(value);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return colors;
+}
+
+void PaintSave::clear(int level) {
+    preview_colors.erase(level);
+    if (Prefs* prefs = svc::prefs()) {
+        prefs->set_string(colors_key(level), "");
+        GameData fallback;
+        const GameData* data = svc::data() ? svc::data() : &fallback;
+        prefs->set_int(data->paint_key("GOOD", level), -1);
+        prefs->set_int(data->paint_key("BAD", level), -1);
+        prefs->set_int(data->paint_key("ALL", level), -1);
+        prefs->set_string(data->paint_key("DATE_TIME", level), "");
+        prefs->save();
+    }
+    if (rt::files::user_exists(thumb_path(level))) rt::files::remove_user(thumb_path(level));
+}
+
+std::optional<rt::Image> PaintSave::build_thumb(int level, const std::vector<int>& colors) {
+    auto file = PaintLevel::load(level);
+    if (!file) return std::nullopt;
+    rt::Image thumb(THUMB_W, THUMB_H, rt::Color(0, 0, 0, 0));
+    draw_layer(thumb, file->base_image, rt::Color::white());
+    for (size_t i = 0; i < file->elements.size() && i < colors.size(); ++i)
+        draw_layer(thumb, file->elements[i].image, paint_color_or_white(colors[i]));
+    return thumb;
+}
+
+void PaintSave::write_thumb(int level, const std::vector<int>& colors) {
+    if (suppress_persist) return;
+    auto thumb = build_thumb(level, colors);
+    if (!thumb) return;
+    std::string png = rt::encode_png(*thumb);
+    if (png.empty()) return;
+    rt::files::make_user_dir(THUMB_DIR);
+    rt::files::write_user(thumb_path(level), png);
+}
+
+std::optional<rt::Image> PaintSave::read_thumb(int level) {
+    auto bytes = rt::files::read_user(thumb_path(level));
+    if (!bytes) return std::nullopt;
+    auto img = rt::decode_png(*bytes, thumb_path(level));
+    if (!img || img->width != THUMB_W || img->height != THUMB_H) {
+        if (GameLog* log = svc::log())
+            log->warning("Paint", "stored thumbnail unusable, built from the colours", {{"file", thumb_path(level)}});
+        return std::nullopt;
+    }
+    return img;
+}
+
+std::shared_ptr<rt::Texture> PaintSave::thumb_texture(int level, const std::vector<int>& colors) {
+    if (auto stored = read_thumb(level)) return rt::Texture::from_image(std::move(*stored));
+    if (auto built = build_thumb(level, colors)) return rt::Texture::from_image(std::move(*built));
+    return nullptr;
+}
+
+std::vector<int> PaintSave::collect_colors(const std::vector<PaintElement>& elements) {
+    std::vector<int> out;
+    out.reserve(elements.size());
+    for (const PaintElement& e : elements) out.push_back(e.color_index);
+    return out;
+}
+
+}  // namespace tw
