@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 
 namespace {
 

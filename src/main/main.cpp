@@ -1,13 +1,11 @@
 // main.cpp: the game's entry point. Starts the runtime, creates the global services, lets the screens
 // register themselves, runs the start-up node and, when the loop ends, tears the services down (the
 // preferences save and the session summary happen there).
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "core/sound/game_audio.h"
 #include "runtime/platform/app.h"
-#include "runtime/demo_scene.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
 #include "services/navigation/startup_node.h"
@@ -36,12 +34,7 @@ int main(int argc, char** argv) {
     screens->attach(&app.tree());
     tw::register_screens(*screens);
 
-    // "--demo" shows the runtime's own check scene (shapes, sprites, text in six scripts) instead.
-    const auto& args = app.config().args;
-    if (std::find(args.begin(), args.end(), "--demo") != args.end())
-        rt::build_demo_scene(app.tree().root());
-    else
-        app.tree().root()->add<tw::StartupNode>();
+    app.tree().root()->add<tw::StartupNode>();
 
     // Screens go before the services they use; then the services end in reverse order of creation.
     app.on_shutdown = [&] { services.reset(); };

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "support/temp_dir.h"

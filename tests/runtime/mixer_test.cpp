@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 
 using rt::AudioPlayer;
 using rt::Mixer;

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
 namespace rt {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
 namespace rt {

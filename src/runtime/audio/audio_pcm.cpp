@@ -1,7 +1,7 @@
 // audio_pcm.cpp: in-memory 16-bit PCM sounds (the synthesised effects and the keep-alive tone).
 #include <algorithm>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
 namespace rt {

@@ -3,7 +3,7 @@
 // converts samples straight from the file bytes, so a long WAV costs no second copy.
 #include <cstring>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
 namespace rt {

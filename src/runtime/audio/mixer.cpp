@@ -8,7 +8,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/audio/audio_state.h"
 #include "runtime/platform/log.h"
 

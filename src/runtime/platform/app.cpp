@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "runtime/platform/app_events.h"
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"

@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/scene/input.h"
 #include "runtime/scene/node.h"
 #include "runtime/platform/system.h"

@@ -1,4 +1,4 @@
-// audio.h: the mixer. One output at 32000 Hz stereo; named buses (gain in dB, mute) that all send
+// mixer.h: the mixer. One output at 32000 Hz stereo; named buses (gain in dB, mute) that all send
 // into "Master"; players that play a stream on a bus with volume in dB, a pitch factor (resampling),
 // pause and loop points; an end-of-playback event delivered on the main thread by dispatch_events().
 // Streams: in-memory 16-bit PCM, and Ogg Vorbis (stb_vorbis), MP3 (libmpg123) and WAV decoded on the fly

@@ -9,7 +9,7 @@
 
 #include "../../pipeline/music/loudness.h"
 #include "core/sound/sfx_synth.h"
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/platform/files.h"
 #include "support/temp_dir.h"
 

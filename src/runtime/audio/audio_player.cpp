@@ -1,11 +1,11 @@
-// audio.cpp: the player side of the mixer (each setter takes the mixer lock, because the device thread
-// reads the same state) and the loader that picks a decoder by file extension.
+// audio_player.cpp: the player side of the mixer (each setter takes the mixer lock, because the device
+// thread reads the same state) and the loader that picks a decoder by file extension.
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 
-#include "runtime/audio/audio.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/audio/audio_state.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"

@@ -1,13 +1,16 @@
-// demo_scene.cpp: the runtime's show-and-tell scene: a generated texture as sprites, custom shapes,
-// text lines in six scripts through one fallback chain, tweened motion and a repeating particle burst.
-#include "runtime/demo_scene.h"
-
+// demo_main.cpp: the runtime's check scene, a program of its own so the game does not ship it: a
+// generated texture as sprites, custom shapes, text lines in six scripts through one fallback chain,
+// tweened motion and a repeating particle burst. Uses the runtime alone (no services, no resources), so
+// the renderer can be looked at apart from the game.
+//
+//   tintwise-demo [--headless] [--size WxH] [--frames N] [--capture FILE]
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/draw/canvas.h"
+#include "runtime/platform/app.h"
 #include "runtime/scene/node.h"
 #include "runtime/scene/particles.h"
 #include "runtime/scene/scene_tree.h"
@@ -17,9 +20,9 @@
 #include "runtime/draw/texture.h"
 #include "runtime/scene/tween.h"
 
-namespace rt {
-
 namespace {
+
+using namespace rt;
 
 constexpr float PI = 3.14159265358979f;
 const char* NOTO = "/usr/share/fonts/truetype/noto/";
@@ -114,8 +117,7 @@ void start_bursts(Node* parent, Vec2 at) {
     }
 }
 
-}  // namespace
-
+// Builds the demo under `root` (its nodes are laid out for the current view size).
 void build_demo_scene(Node* root) {
     if (!root) return;
     Vec2 view = sys::view_size();
@@ -199,4 +201,15 @@ void build_demo_scene(Node* root) {
     start_bursts(demo, {view.x * 0.5f + 240, view.y - 330});
 }
 
-}  // namespace rt
+}  // namespace
+
+int main(int argc, char** argv) {
+    rt::AppConfig config = rt::parse_app_args(argc, argv);
+    // The same 1024 x 768 design view as the game, so the scene looks alike in every window size.
+    config.design_width = 1024;
+    config.design_height = 768;
+    rt::App app;
+    if (!app.init(config)) return 1;
+    build_demo_scene(app.tree().root());
+    return app.run();
+}
