@@ -1,10 +1,13 @@
 // gallery_main.cpp: the development gallery. Runs the toolkit headless over the real resource tree and
 // writes one PNG per page into --out DIR, so a developer can look at what the toolkit draws: buttons in
 // their press pose, labels in the nine anchor positions, fitted captions, the 27 language names in the
-// language button, scalable-font lines of the scripts the bitmap font lacks, and bursts mid-flight.
-// Guides (crosses at label origins, baselines, boxes) are drawn in red over the pages.
+// language button, scalable-font lines of the scripts the bitmap font lacks, bursts mid-flight, and
+// every baked picture on grey and on paper, and tinted as the panels and the paint pots tint them.
+// Guides (crosses at label origins, baselines, boxes) are drawn in red over the pages. The screens
+// themselves are looked at in their own captures (the StartSceneLook tests), not rebuilt here.
 //
 //   tintwise-gallery --out DIR [--res DIR]
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,10 +25,13 @@
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/app.h"
 #include "runtime/draw/canvas.h"
+#include "runtime/draw/sprite.h"
+#include "runtime/draw/texture.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "runtime/platform/system.h"
 #include "runtime/text/text.h"
+#include "services/game_data.h"
 #include "services/loc/languages.h"
 
 namespace {
@@ -262,6 +268,80 @@ bool page_bursts(rt::App& app, const std::string& out) {
     return p.save(out, "bursts.png", 12);  // 0.2 s in: stars mid-flight, the flash still visible
 }
 
+// One picture shrunk (never grown) into a tile, tinted, with its file name and pixel size under it.
+void picture_tile(Page& p, const std::string& res_path, rt::Vec2 at, rt::Vec2 tile, rt::Color tint,
+                  const std::string& caption) {
+    auto tex = rt::load_texture(res_path);
+    if (!tex) return;
+    auto* s = p.world->add<rt::Sprite>("Picture", tex);
+    float k = std::min({1.0f, tile.x / tex->width(), tile.y / tex->height()});
+    s->position = at;
+    s->scale = {k, k};
+    s->modulate = tint;
+    p.box({at.x - tex->width() * k / 2, at.y - tex->height() * k / 2, tex->width() * k, tex->height() * k});
+    p.note({at.x, at.y + tile.y / 2 + 12}, caption, 1.7f);
+    p.note({at.x, at.y + tile.y / 2 + 26}, std::to_string(tex->width()) + " x " + std::to_string(tex->height()), 1.7f);
+}
+
+// The baked pictures of the user interface and the effects, in name order.
+std::vector<std::string> baked_pictures() {
+    std::vector<std::string> paths;
+    for (const char* dir : {"assets/DataResource/Content", "assets/fx"})
+        for (const auto& name : rt::files::list_res(dir))
+            if (std::filesystem::path(name).extension() == ".png") paths.push_back(std::string(dir) + "/" + name);
+    return paths;
+}
+
+// Every baked picture untinted, on the page colour given: grey shows white pictures, paper the panels' look.
+bool page_pictures(rt::App& app, const std::string& out, rt::Color paper, const std::string& file) {
+    rt::Color page_colour = app.clear_color;
+    app.clear_color = paper;
+    bool ok;
+    {
+        Page p(app);
+        auto pictures = baked_pictures();
+        const int cols = 7;
+        const rt::Vec2 cell{142.0f, 184.0f}, tile{124.0f, 128.0f};
+        for (int i = 0; i < (int)pictures.size(); ++i) {
+            rt::Vec2 at{(i % cols - (cols - 1) / 2.0f) * cell.x, -300.0f + (i / cols) * cell.y};
+            std::string name = std::filesystem::path(pictures[i]).stem().string();
+            picture_tile(p, pictures[i], at, tile, rt::Color::white(), name);
+        }
+        ok = !pictures.empty() && p.save(out, file);
+    }
+    app.clear_color = page_colour;
+    return ok;
+}
+
+bool page_pictures_grey(rt::App& app, const std::string& out) {
+    return page_pictures(app, out, rt::Color::hex(0x808080), "pictures_grey.png");
+}
+
+bool page_pictures_paper(rt::App& app, const std::string& out) {
+    return page_pictures(app, out, rt::Color::hex(0xf4f1ea), "pictures_paper.png");
+}
+
+// The pictures the game multiplies with a colour: panel buttons in green and teal, the progress bar and
+// the star in each paint colour.
+bool page_tinted(rt::App& app, const std::string& out) {
+    Page p(app);
+    const char* content = "assets/DataResource/Content/";
+    int i = 0;
+    for (const char* pic : {"Button_Next", "Button_Next_Shadow", "Button_Box"})
+        for (auto [tint, tint_name] : {std::pair{tw::panel::GREEN, "green"}, std::pair{tw::panel::TEAL, "teal"}}) {
+            picture_tile(p, std::string(content) + pic + ".png", {-400.0f + 160.0f * i++, -270.0f}, {140.0f, 110.0f},
+                         tint, std::string(pic) + " " + tint_name);
+        }
+    for (int c = 1; c <= tw::GameData::MAX_COLOR_NUMBER; ++c) {
+        float x = -420.0f + 140.0f * (c - 1);
+        rt::Color tint = tw::GameData::palette_color(c);
+        picture_tile(p, std::string(content) + "ProgressBar.png", {x, -40.0f}, {120.0f, 90.0f}, tint,
+                     "colour " + std::to_string(c));
+        picture_tile(p, "assets/fx/star.png", {x, 190.0f}, {96.0f, 96.0f}, tint, "star");
+    }
+    return p.save(out, "pictures_tinted.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,7 +364,8 @@ int main(int argc, char** argv) {
     app.clear_color = rt::Color::hex(0xf4efe2);
 
     bool ok = true;
-    for (auto page : {page_buttons, page_anchors, page_fitting, page_languages, page_fallback, page_bursts})
+    for (auto page : {page_buttons, page_anchors, page_fitting, page_languages, page_fallback, page_bursts,
+                      page_pictures_grey, page_pictures_paper, page_tinted})
         ok = page(app, out) && ok;
     return ok ? 0 : 1;
 }
