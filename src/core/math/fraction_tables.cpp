@@ -20,43 +20,33 @@ namespace {
 
 const FractionTerm NO_TERM{};
 
-FractionCase make_case(FractionTerm left, FractionTerm middle, FractionTerm right, const char* op,
-                       std::vector<int> holes, bool photo = false) {
-    FractionCase fc;
-    fc.terms = {left, middle, right};
-    fc.op = op;
-    fc.holes = std::move(holes);
-    fc.photo = photo;
-    return fc;
-}
-
 // The cases of one denominator, in the order of the set's kind.
 void add_cases(const std::string& kind, int d, std::vector<FractionCase>& out) {
     if (kind == "parts") {
-        for (int n = 1; n < d; ++n) out.push_back(make_case({n, d}, NO_TERM, {n, d}, "=", {2}, true));
+        for (int n = 1; n < d; ++n) out.push_back(FractionCase{{{{n, d}, NO_TERM, {n, d}}}, "=", {2}, true});
     } else if (kind == "add" || kind == "sub" || kind == "addsub") {
         const bool adds = kind != "sub", subtracts = kind != "add";
         for (int a = 1; a < d; ++a) {
             for (int b = 1; b <= d - a; ++b) {
                 int c = a + b;
-                if (adds) out.push_back(make_case({a, d}, {b, d}, {c, d}, "+", {0, 1, 2}));
-                if (subtracts) out.push_back(make_case({c, d}, {b, d}, {a, d}, "-", {0, 1, 2}));
+                if (adds) out.push_back(FractionCase{{{{a, d}, {b, d}, {c, d}}}, "+", {0, 1, 2}});
+                if (subtracts) out.push_back(FractionCase{{{{c, d}, {b, d}, {a, d}}}, "-", {0, 1, 2}});
             }
         }
     } else if (kind == "whole") {
         // The whole d/d is never the gap: a child fills in the parts, not the whole.
         for (int a = 1; a < d; ++a) {
             int b = d - a;
-            out.push_back(make_case({a, d}, {b, d}, {d, d}, "+", {0, 1}));
-            out.push_back(make_case({d, d}, {b, d}, {a, d}, "-", {1, 2}));
+            out.push_back(FractionCase{{{{a, d}, {b, d}, {d, d}}}, "+", {0, 1}});
+            out.push_back(FractionCase{{{{d, d}, {b, d}, {a, d}}}, "-", {1, 2}});
         }
     } else if (kind == "equal") {
         for (int f : FractionTables::EQUAL_FACTORS) {
             int big = d * f;
             if (big > FractionTables::EQUAL_MAX_DEN) continue;
             for (int n = 1; n < d; ++n) {
-                out.push_back(make_case({n, d}, NO_TERM, {n * f, big}, "=", {2}));
-                out.push_back(make_case({n * f, big}, NO_TERM, {n, d}, "=", {2}));
+                out.push_back(FractionCase{{{{n, d}, NO_TERM, {n * f, big}}}, "=", {2}});
+                out.push_back(FractionCase{{{{n * f, big}, NO_TERM, {n, d}}}, "=", {2}});
             }
         }
     }
