@@ -9,28 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "core/math/example_tables.h"
-#include "runtime/platform/files.h"
-#include "support/temp_dir.h"
+#include "core/math/shipped_tables.h"
 
 namespace {
 
 using tw::ExampleTables;
 using tw::MathExample;
 
-// Points the resource root at the baked tree for the test and drops the cache around it.
-class ShippedTables : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _old = rt::files::res_root();
-        rt::files::set_res_root(twtest::res_dir());
-        ExampleTables::reset();
-    }
-    void TearDown() override {
-        ExampleTables::reset();
-        rt::files::set_res_root(_old);
-    }
-    std::string _old;
-};
+using ShippedTables = twtest::ShippedTables;
 
 // One exercise the menus can start: its example table, the operator it must hold, its button list.
 struct Exercise {
