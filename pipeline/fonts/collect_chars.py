@@ -55,6 +55,18 @@ def chars_of_file(path):
     return chars
 
 
+def locale_files(locale_dir, code):
+    """The files the game merges for a language: "<code>.json" and every "<area>_<code>.json" (one
+    word before the code, as the loader takes them), so texts of every activity get their glyphs."""
+    suffix = f"_{code}.json"
+    files = [locale_dir / f"{code}.json"]
+    for path in sorted(locale_dir.glob(f"*{suffix}")):
+        area = path.name[: -len(suffix)]
+        if area and "_" not in area:
+            files.append(path)
+    return [path for path in files if path.exists()]
+
+
 def write_chars(path, chars):
     """Writes the characters sorted by code point, without control characters. An unchanged list is not
     rewritten, so an edit of a text that brings no new character re-bakes no font."""
@@ -74,10 +86,8 @@ def main(argv):
     bitmap_chars = set(PRINTABLE_ASCII) | set(SYMBOLS)
     for code, name in LANGUAGES:
         lang_chars = set(name)
-        for file_name in (f"{code}.json", f"extra_{code}.json"):
-            path = locale_dir / file_name
-            if path.exists():
-                lang_chars |= chars_of_file(path)
+        for path in locale_files(locale_dir, code):
+            lang_chars |= chars_of_file(path)
         all_chars |= lang_chars
         if code in BITMAP_LANGUAGES:
             bitmap_chars |= lang_chars

@@ -3,6 +3,7 @@
 // must hold every Latin and Cyrillic letter the texts use, in well-formed metrics and atlases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -38,11 +39,23 @@ void collect_texts(const nlohmann::json& value, std::vector<std::string>& out) {
         for (const auto& item : value) collect_texts(item, out);
 }
 
-// Every text a language shows: its name and the values of both locale files of the baked tree.
+// The locale files the game merges for a language: "<code>.json" and every "<area>_<code>.json".
+std::vector<std::string> locale_files_of(const std::string& code) {
+    std::vector<std::string> files = {code + ".json"};
+    const std::string suffix = "_" + code + ".json";
+    for (const auto& entry : std::filesystem::directory_iterator(twtest::res_dir() + "/assets/locale")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        if (name.find('_') == name.size() - suffix.size()) files.push_back(name);
+    }
+    return files;
+}
+
+// Every text a language shows: its name and the values of all its locale files in the baked tree.
 std::vector<std::string> texts_of(const tw::Language& lang) {
     std::vector<std::string> texts = {std::string(lang.name)};
     const std::string code(lang.code);
-    for (const std::string& file : {code + ".json", "extra_" + code + ".json"}) {
+    for (const std::string& file : locale_files_of(code)) {
         auto doc = nlohmann::json::parse(read_text(twtest::res_dir() + "/assets/locale/" + file), nullptr, false);
         EXPECT_TRUE(doc.is_object()) << file;
         if (!doc.is_object()) continue;
