@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/sound/game_audio.h"
+#include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
@@ -81,5 +82,18 @@ struct GameHarness {
         rt::files::write_file_atomic(std::string(dir) + "/" + name + ".png", rt::encode_png(img));
     }
 };
+
+// Every layout node under `root` that has a button, a caption and a box to fit it in, hidden overlays
+// included.
+inline void for_each_captioned_button(rt::Node* root, const std::function<void(tw::TkNode*, tw::BmLabel*)>& fn) {
+    for (const auto& c : root->children()) {
+        auto* n = dynamic_cast<tw::TkNode*>(c.get());
+        if (n && n->button) {
+            tw::BmLabel* l = n->find_label();
+            if (l && !l->text().empty() && n->sprite_box.w >= 8 && n->sprite_box.h >= 8) fn(n, l);
+        }
+        for_each_captioned_button(c.get(), fn);
+    }
+}
 
 }  // namespace twtest

@@ -10,19 +10,8 @@
 
 namespace {
 
+using twtest::for_each_captioned_button;
 using twtest::GameHarness;
-
-// Every layout node under `root` that has a button, a caption and a box to fit it in.
-void for_each_captioned_button(rt::Node* root, const std::function<void(tw::TkNode*, tw::BmLabel*)>& fn) {
-    for (const auto& c : root->children()) {
-        auto* n = dynamic_cast<tw::TkNode*>(c.get());
-        if (n && n->button) {
-            tw::BmLabel* l = n->find_label();
-            if (l && !l->text().empty() && n->sprite_box.w >= 8 && n->sprite_box.h >= 8) fn(n, l);
-        }
-        for_each_captioned_button(c.get(), fn);
-    }
-}
 
 TEST(StartSceneLook, EveryCaptionFitsItsButtonInEveryLanguage) {
     for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {

@@ -1,7 +1,10 @@
 // locale_files_test.cpp: checks the shipped locale texts of every language against English: the same
-// keys (main and extra file merged, extra winning), every text filled in, list keys arrays everywhere.
+// keys (the main file with the area files merged over it), every text filled in, list keys arrays
+// everywhere, and one name for each activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -31,12 +34,31 @@ nlohmann::json read_object(const std::string& name) {
     return doc.is_object() ? doc : nlohmann::json::object();
 }
 
-// The language's table as the game builds it: the main file with the extra file merged over it.
+// The language's table as the game builds it: the main file with every "<area>_<code>.json" (the extra
+// file among them) merged over it in name order.
 nlohmann::json merged_table(const std::string& code) {
     nlohmann::json table = read_object(code + ".json");
-    const nlohmann::json extra = read_object("extra_" + code + ".json");
-    for (auto& [key, value] : extra.items()) table[key] = value;
+    EXPECT_TRUE(std::filesystem::exists(locale_dir() + "/extra_" + code + ".json")) << "extra_" << code;
+    const std::string suffix = "_" + code + ".json";
+    std::vector<std::string> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(locale_dir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            name.find('_') == name.size() - suffix.size())
+            parts.push_back(name);
+    }
+    std::sort(parts.begin(), parts.end());
+    for (const std::string& part : parts) {
+        const nlohmann::json area = read_object(part);
+        for (auto& [key, value] : area.items()) table[key] = value;
+    }
     return table;
+}
+
+// A text with its line breaks turned into spaces, as a one-line title shows it.
+std::string flat(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 std::set<std::string> keys_of(const nlohmann::json& table) {
@@ -90,6 +112,21 @@ TEST(LocaleFiles, CounterLabelsEndBeforeTheNumber) {
             const bool ends_in_space = !text.empty() && text.back() == ' ';
             const bool ends_in_wide_colon = text.size() >= 3 && text.compare(text.size() - 3, 3, "\xEF\xBC\x9A") == 0;
             EXPECT_TRUE(ends_in_space || ends_in_wide_colon) << code << " " << key << " = \"" << text << "\"";
+        }
+    }
+}
+
+// A child meets each activity under one name: the start screen's button and the title of the screens it
+// opens read alike (the button may break the name over two lines).
+TEST(LocaleFiles, EachActivityHasOneNameOnItsButtonAndItsTitle) {
+    const std::vector<std::pair<std::string, std::string>> same_name = {
+        {"MainScene_Menu1", "labelTitle1"}, {"MainScene_Menu2", "labelTrainingTitle1"}};
+    for (const std::string& code : CODES) {
+        const nlohmann::json table = merged_table(code);
+        for (const auto& [button, title] : same_name) {
+            ASSERT_TRUE(table.contains(button) && table.contains(title)) << code << " " << button << " " << title;
+            EXPECT_EQ(flat(table[button].get<std::string>()), flat(table[title].get<std::string>()))
+                << code << ": " << button << " and " << title;
         }
     }
 }
