@@ -3,6 +3,10 @@
 
 #include <memory>
 
+#include "screens/math_game.h"
+#include "screens/math_select_difficulty.h"
+#include "screens/math_select_number.h"
+#include "screens/math_statistic.h"
 #include "screens/start_scene.h"
 #include "services/navigation/screens.h"
 
@@ -10,6 +14,10 @@ namespace tw {
 
 void register_screens(Screens& screens) {
     screens.register_screen("start_scene", [] { return std::make_unique<StartScene>(); });
+    screens.register_screen("math_select_difficulty", [] { return std::make_unique<MathSelectDifficulty>(); });
+    screens.register_screen("math_select_number", [] { return std::make_unique<MathSelectNumber>(); });
+    screens.register_screen("math_game", [] { return std::make_unique<MathGame>(); });
+    screens.register_screen("math_statistic", [] { return std::make_unique<MathStatistic>(); });
 }
 
 }  // namespace tw

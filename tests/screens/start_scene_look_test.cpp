@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/toolkit/bm_label.h"
-#include "screen_fixture.h"
+#include "look_support.h"
 #include "services/loc/languages.h"
 
 namespace {
@@ -36,39 +36,32 @@ TEST(StartSceneLook, EveryCaptionFitsItsButtonInEveryLanguage) {
 
 TEST(StartSceneLook, CapturesOfEveryOverlay) {
     if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
-    struct Lang { const char* code; int index; };
-    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
-    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
-    for (const auto& sz : sizes) {
-        for (const auto& lang : langs) {
-            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
-            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
-            game.go("StartScene");
-            game.capture("start_" + tag);
-            game.tap("ButtonSettings", 0.8f);
-            game.capture("settings_" + tag);
-            if (lang.index == 0) {
-                // A tap on each slider's icon switches its channel off: the slash shows, the fill goes.
-                for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
-                    auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
-                    if (!s) continue;
-                    game.rt->click(s->to_global({-146.0f, 0.0f}));
-                    game.step_seconds(0.3f);
-                }
-                game.capture("settings_muted_" + tag);
-                for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
-                    auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
-                    if (s) game.rt->click(s->to_global({-146.0f, 0.0f}));
-                    game.step_seconds(0.3f);
-                }
+    twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int lang) {
+        game.go("StartScene");
+        game.capture("start_" + tag);
+        game.tap("ButtonSettings", 0.8f);
+        game.capture("settings_" + tag);
+        if (lang == 0) {
+            // A tap on each slider's icon switches its channel off: the slash shows, the fill goes.
+            for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
+                auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
+                if (!s) continue;
+                game.rt->click(s->to_global({-146.0f, 0.0f}));
+                game.step_seconds(0.3f);
             }
-            game.tap("SettingsLanguages", 0.8f);
-            game.capture("languages_" + tag);
-            game.tap("ButtonLanguagesClose");
-            game.tap("SettingsAbout", 0.8f);
-            game.capture("about_" + tag);
+            game.capture("settings_muted_" + tag);
+            for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
+                auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
+                if (s) game.rt->click(s->to_global({-146.0f, 0.0f}));
+                game.step_seconds(0.3f);
+            }
         }
-    }
+        game.tap("SettingsLanguages", 0.8f);
+        game.capture("languages_" + tag);
+        game.tap("ButtonLanguagesClose");
+        game.tap("SettingsAbout", 0.8f);
+        game.capture("about_" + tag);
+    });
 }
 
 }  // namespace

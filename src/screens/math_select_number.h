@@ -1,0 +1,40 @@
+// math_select_number.h: the number menu of math training: the numbers, drawn sets or fraction sets of
+// the chosen operation, each card pinned with "done / total" while its exercise waits half-way; the
+// order-mode switch and the way to the results.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/toolkit/tk_screen.h"
+
+namespace tw {
+
+class MathSelectNumber : public TkScreen {
+public:
+    static constexpr float PIN_SCALE = 3.6f;
+    static constexpr float PIN_DROP = 14.0f;  // below the card's top edge
+    static constexpr rt::Color PIN_COLOR{233 / 255.0f, 193 / 255.0f, 18 / 255.0f, 1.0f};
+
+    MathSelectNumber();
+
+    void setup() override;
+    void on_resize() override;
+    void on_escape() override { ButtonExit(); }
+
+    void ButtonRandom();
+    void ButtonStats();
+    void ButtonExit();
+    void ButtonEmpty() {}
+
+    const std::string& operation() const { return _operation; }
+
+private:
+    void start(int number);
+    void set_texts();
+    void pin_progress();
+    void pop_menu_in();
+    std::string _operation;
+    std::vector<rt::NodeRef> _fraction_cards;
+};
+
+}  // namespace tw
