@@ -1,5 +1,5 @@
-// look_support.h: what the screens' look tests share: walking the captioned buttons of a screen and
-// running one body per capture setting (six scripts at 1024 x 768 and 1920 x 1080), each in a fresh game.
+// look_support.h: what the screens' look tests share besides the fixture: running one body per capture
+// setting (six scripts at 1024 x 768 and 1920 x 1080), each in a fresh game.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,18 +8,6 @@
 #include "screen_fixture.h"
 
 namespace twtest {
-
-// Every layout node under `root` that has a button, a caption and a box to fit it in.
-inline void for_each_captioned_button(rt::Node* root, const std::function<void(tw::TkNode*, tw::BmLabel*)>& fn) {
-    for (const auto& c : root->children()) {
-        auto* n = dynamic_cast<tw::TkNode*>(c.get());
-        if (n && n->button) {
-            tw::BmLabel* l = n->find_label();
-            if (l && !l->text().empty() && n->sprite_box.w >= 8 && n->sprite_box.h >= 8) fn(n, l);
-        }
-        for_each_captioned_button(c.get(), fn);
-    }
-}
 
 // Calls `body` with a fresh game and a tag such as "ar_1920x1080" for English, Russian, Arabic, Japanese,
 // Thai and Georgian in a 4 : 3 and a 16 : 9 window.
