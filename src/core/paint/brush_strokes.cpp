@@ -14,7 +14,9 @@ BrushStrokes::BrushStrokes(std::string name) : rt::Node(std::move(name)) {}
 BrushStrokes::~BrushStrokes() = default;
 
 float BrushStrokes::brush_radius(int brush_index) {
-    return CHECK_RADIUS_UNIT * (float)(std::clamp(brush_index, 0, BRUSH_COUNT - 1) + 1);
+    // Multiplied in double: 15.36f * 3 in float misses the float nearest 46.08 by one step, and a point
+    // exactly one radius away would then fall outside.
+    return (float)(CHECK_RADIUS_UNIT * (std::clamp(brush_index, 0, BRUSH_COUNT - 1) + 1));
 }
 
 float BrushStrokes::brush_spacing(int brush_index) {

@@ -20,8 +20,8 @@ namespace tw {
 
 class BrushStrokes : public rt::Node {
 public:
-    static constexpr float CHECK_RADIUS_UNIT = 15.36f;  // radius of the smallest brush (0.4 layout units)
-    static constexpr float CELL = 46.08f;               // coverage cell side = the largest brush radius
+    static constexpr double CHECK_RADIUS_UNIT = 15.36;  // radius of the smallest brush (0.4 layout units)
+    static constexpr float CELL = 46.08f;  // coverage cell side, equal to the largest brush_radius (46.08f)
     static constexpr float SPACING_RATIO = 0.28f;       // stamp spacing along a segment, share of the radius
     static constexpr float MIN_SPACING = 2.5f;
     static constexpr int MAX_STAMPS = 6000;
