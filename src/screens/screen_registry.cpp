@@ -7,6 +7,9 @@
 #include "screens/math_select_difficulty.h"
 #include "screens/math_select_number.h"
 #include "screens/math_statistic.h"
+#include "screens/paint_screen.h"
+#include "screens/select_difficulty.h"
+#include "screens/select_level.h"
 #include "screens/start_scene.h"
 #include "services/navigation/screens.h"
 
@@ -18,6 +21,9 @@ void register_screens(Screens& screens) {
     screens.register_screen("math_select_number", [] { return std::make_unique<MathSelectNumber>(); });
     screens.register_screen("math_game", [] { return std::make_unique<MathGame>(); });
     screens.register_screen("math_statistic", [] { return std::make_unique<MathStatistic>(); });
+    screens.register_screen("select_difficulty", [] { return std::make_unique<SelectDifficulty>(); });
+    screens.register_screen("select_level", [] { return std::make_unique<SelectLevel>(); });
+    screens.register_screen("paint", [] { return std::make_unique<PaintScreen>(); });
 }
 
 }  // namespace tw

@@ -1,0 +1,138 @@
+// paint_screen.h: the screen on which a level is painted by numbers. It builds the level's picture
+// (outline, element layers, the stroke layer and an example on every element), puts a number on each of
+// the seven pots, and lets the child pick a pot and a brush and paint. Each lifted stroke judges the first
+// element painted over enough: the right colour fills it, a wrong one counts a mistake. The last fill
+// stores the painting and shows the result panel; a level painted before opens with the resume panel.
+// One screen serves every level; its layout is "level1".
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/paint/paint_element.h"
+#include "core/paint/paint_level.h"
+#include "core/toolkit/tk_screen.h"
+#include "runtime/types.h"
+
+namespace rt { class Tween; }
+
+namespace tw {
+
+class BrushStrokes;
+
+class PaintScreen : public TkScreen {
+public:
+    enum class PanelMode { NONE, RESULT, RESUME };
+
+    static constexpr rt::Vec2 LEVEL_OFFSET{0.0f, -65.28f};
+    static constexpr float IMAGE_SCALE = 0.8f;
+    static constexpr float UNIT = 38.4f;
+    static constexpr float LABEL_JITTER = 1.92f;
+    static constexpr int Z_BASE = 100, Z_ELEMENT = 200, Z_STROKES = 250, Z_LABEL = 300;
+    static constexpr int Z_FILL_BURST = 301, Z_POT_BURST = 500;
+    static constexpr int DEFAULT_BRUSH = 1;
+    static constexpr std::array<float, 7> COLOR_PITCH = {0.89f, 1.0f, 1.12f, 1.34f, 1.5f, 1.68f, 1.78f};
+    static constexpr std::array<float, 3> BRUSH_PITCH = {1.18f, 1.0f, 0.84f};
+    static constexpr float REVEAL_SEC = 1.8f;
+    static constexpr float HUD_FADE_SEC = 0.28f;
+    static constexpr std::array<rt::Rect, 2> BLOCK_RECTS = {
+        rt::Rect{-614.4f, 239.424f, 1228.8f, 142.464f}, rt::Rect{-537.6f, -372.48f, 153.6f, 76.8f}};
+    static constexpr std::array<const char*, 16> HUD_NAMES = {
+        "ButtonExit", "Knopka1", "Knopka2", "LogoSmall", "PanelUp", "ButtonRubber", "ButtonBrushX1",
+        "ButtonBrushX2", "ButtonBrushX4", "ButtonColor1", "ButtonColor2", "ButtonColor3", "ButtonColor4",
+        "ButtonColor5", "ButtonColor6", "ButtonColor7"};
+
+    PaintScreen();
+    ~PaintScreen() override;
+
+    void setup() override;
+    void on_resize() override;
+    void on_escape() override;
+
+    // Button handlers, named like their messages.
+    void buttonSetBrush1() { _select_brush(0); }
+    void buttonSetBrush2() { _select_brush(1); }
+    void buttonSetBrush3() { _select_brush(2); }
+    void buttonSetColor1() { _select_color(1); }
+    void buttonSetColor2() { _select_color(2); }
+    void buttonSetColor3() { _select_color(3); }
+    void buttonSetColor4() { _select_color(4); }
+    void buttonSetColor5() { _select_color(5); }
+    void buttonSetColor6() { _select_color(6); }
+    void buttonSetColor7() { _select_color(7); }
+    void ButtonRubber();
+    void ButtonEmpty() {}
+    void ButtonExit();
+    void ButtonClose();
+    void ButtonNextLevel();
+
+    // Operations the screenshot tool and tests use.
+    void _select_color(int c);
+    void _select_brush(int b);
+    // The palette colour of a colour index; white outside 1..7.
+    static rt::Color _color_of(int c);
+    void _test_elements();
+    // A world point where painting never happens (the control strips, or a button under it).
+    bool _blocked(rt::Vec2 world_point) const;
+
+    std::vector<PaintElement> elements;
+    BrushStrokes* strokes = nullptr;
+    rt::Node* level_root = nullptr;
+    std::array<int, 7> pot_answers{};
+    int brush_index = DEFAULT_BRUSH;
+    int selected_color_index = 0;
+    int count_all = 0;
+    int count_good = 0;
+    int count_bad = 0;
+
+    bool is_finished() const { return _finished; }
+    bool is_revealing() const { return _revealing; }
+    bool is_painting() const { return _painting; }
+    PanelMode panel_mode() const { return _panel_mode; }
+    int level() const { return _level; }
+
+protected:
+    void input(rt::InputEvent& event) override;
+    void process(float dt) override;
+
+private:
+    // Entry and the picture.
+    void _fit_backgrounds();
+    void _apply_screen_texts();
+    void _build_level();
+    void _add_element(const PaintLevelEntry& entry);
+    void _assign_pot_answers();
+    void _assign_examples();
+    void _show_count();
+    void _tint_marks();
+    void _highlight(TkNode* node, bool lifted);
+    // Painting.
+    void _stamp(rt::Vec2 global_point);
+    void _judge(PaintElement& element, PaintElement::Status verdict);
+    // Results and resume (paint_results.cpp).
+    void _finish();
+    void _save_result();
+    void _present_panel(PanelMode mode);
+    void _apply_panel_texts();
+    void _show_result();
+    void _apply_saved_fills();
+    void _open_resume();
+    void _restart_painting();
+    void _set_hud_visible(bool shown);
+    void _stop_reveal();
+    static std::string _date_string();
+
+    int _level = 1;
+    std::string _table;  // the difficulty's example table; empty: plain numbers
+    bool _finished = false;
+    bool _painting = false;
+    bool _revealing = false;
+    bool _entering = true;
+    PanelMode _panel_mode = PanelMode::NONE;
+    rt::Vec2 _pointer;  // the latest pointer position, global
+    std::shared_ptr<rt::Tween> _reveal;
+    std::shared_ptr<rt::Tween> _hud_fade;
+};
+
+}  // namespace tw

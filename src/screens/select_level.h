@@ -1,0 +1,53 @@
+// select_level.h: the paint menu's level strip. Every level is a tile on a strip the child drags or
+// flicks sideways; a tile shows the level's finished painting (or its bare outline) and the result and
+// date of the current difficulty; a tap opens the level on the paint screen. The strip keeps its
+// position across visits and runs.
+#pragma once
+#include <memory>
+
+#include "core/toolkit/inertial_scroll.h"
+#include "core/toolkit/tk_screen.h"
+#include "runtime/types.h"
+
+namespace tw {
+
+class SelectLevel : public TkScreen {
+public:
+    static constexpr float SCROLL_MIN = -2150.4f;  // -56 layout units
+    static constexpr float SCROLL_MAX = 0.0f;
+    static constexpr float DRAG_CANCEL = 12.0f;
+    static constexpr rt::Vec2 RESULT_POS{-96.0f, 109.44f};
+    static constexpr rt::Vec2 DATE_POS{61.44f, 109.44f};
+    static constexpr float RESULT_SCALE = 4.0f;
+    static constexpr const char* PREF_SCROLL = "posSaveX";
+
+    SelectLevel();
+
+    void setup() override;
+    void on_resize() override;
+    void on_escape() override;
+
+    void ButtonExit();
+    void ButtonEmpty() {}
+    // "ButtonLevel<N>": a handler per tile, registered for every level the game has.
+    void play(int level);
+
+    const InertialScroll& scroller() const { return _scroll; }
+    // The strip's stored position limited to the bounds (non-finite values count as 0).
+    static float clamp_scroll(double stored);
+    // The tile text key naming a difficulty coefficient (the label of the card that chose it).
+    static const char* title_key(int coefficient);
+
+protected:
+    void input(rt::InputEvent& event) override;
+    void process(float dt) override;
+
+private:
+    void fit_backgrounds();
+    void setup_tile(int level);
+    void save_scroll();
+    InertialScroll _scroll;
+    float _frame_dt = 1.0f / 60.0f;
+};
+
+}  // namespace tw
