@@ -1,0 +1,71 @@
+// The paint menus and the paint screen as a person looks at them: with TW_CAPTURE_DIR set, captures of
+// the difficulty cards, the level strip (bare and with a finished painting), the paint screen of each
+// shipped level, half painted, and its result and resume panels, in several scripts and sizes.
+#include <gtest/gtest.h>
+
+#include "core/paint/paint_level.h"
+#include "screen_fixture.h"
+#include "core/toolkit/tk_button.h"
+#include "screens/paint_screen.h"
+#include "services/game_data.h"
+
+namespace {
+
+using twtest::GameHarness;
+
+tw::PaintScreen* paint(GameHarness& game) { return dynamic_cast<tw::PaintScreen*>(game.screen()); }
+
+// Drags a finger over every sample of an element with the medium brush, in rows.
+void paint_over(GameHarness& game, const tw::PaintElement& e) {
+    tw::PaintScreen* p = paint(game);
+    if (!p || e.samples.empty()) return;
+    game.rt->press(p->level_root->to_global(e.samples.front()));
+    for (rt::Vec2 s : e.samples) game.rt->move(p->level_root->to_global(s));
+    game.rt->release(p->level_root->to_global(e.samples.back()));
+}
+
+TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
+    if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
+    struct Lang { const char* code; int index; };
+    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
+    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
+    for (const auto& sz : sizes) {
+        for (const auto& lang : langs) {
+            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
+            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
+            game.go("SelectDifficulty");
+            game.capture("difficulty_" + tag);
+            game.tap("Button2_To10", 1.5f);
+            game.capture("levels_" + tag);
+            game.tap("Level01", 1.5f);
+            game.capture("paint_" + tag);
+            tw::PaintScreen* p = paint(game);
+            ASSERT_NE(p, nullptr);
+            ASSERT_FALSE(p->elements.empty());
+            // Two right fills and one wrong one, then the rest.
+            for (size_t i = 0; i < p->elements.size(); ++i) {
+                tw::PaintElement& e = p->elements[i];
+                p->_select_color(i == 2 ? e.color_index % 7 + 1 : e.color_index);
+                paint_over(game, e);
+                game.step_seconds(0.3f);
+                if (i == 2) game.capture("paint_half_" + tag);
+                if (i == 2) {
+                    p->_select_color(e.color_index);
+                    paint_over(game, e);
+                    game.step_seconds(0.3f);
+                }
+            }
+            game.step_seconds(2.5f);
+            game.capture("result_" + tag);
+            tw::TkNode* ok = tw::find_tk_node(game.node("PanelResult"), "ButtonExit");
+            ASSERT_NE(ok, nullptr);
+            game.rt->click(ok->button->to_global(ok->button->hit_rect.center()));
+            game.step_seconds(1.5f);
+            game.capture("levels_done_" + tag);
+            game.tap("Level01", 1.5f);
+            game.capture("resume_" + tag);
+        }
+    }
+}
+
+}  // namespace
