@@ -218,9 +218,8 @@ TEST_F(StartSceneTest, MusicAndSoundMessagesToggleTheirChannels) {
 }
 
 TEST_F(StartSceneTest, MenuButtonsLeadToTheirScreens) {
-    // The activities' screens come later; the switch is asked for with the right name all the same.
-    game.tap("ButtonStart", 0.0f);
-    EXPECT_NE(game.host->log()->get_log_text().find("SelectDifficulty"), std::string::npos);
+    game.tap("ButtonStart", 0.1f);
+    EXPECT_EQ(game.host->screens()->current_file(), "select_difficulty");
 }
 
 }  // namespace
