@@ -1,0 +1,184 @@
+// The math menus as a child uses them: the start screen's math button, the operation cards, the number
+// cards of each operation with their progress pins, the fraction-set cards, the order-mode switch and
+// the way back.
+#include <gtest/gtest.h>
+
+#include "core/math/fraction_tables.h"
+#include "core/math/math_session.h"
+#include "core/toolkit/bm_label.h"
+#include "math_test_support.h"
+#include "screens/math_select_number.h"
+
+namespace {
+
+using namespace twtest;
+
+struct MathMenusTest : ::testing::Test {
+    GameHarness game;
+    std::string current() { return game.host->screens()->current_file(); }
+    std::string pin_on(const std::string& menu, const std::string& card) {
+        tw::TkNode* c = tw::find_tk_node(game.node(menu), card);
+        if (!c) return "<no card>";
+        auto* pin = dynamic_cast<tw::BmLabel*>(c->find_child("ProgressPin"));
+        return pin ? pin->text() : "";
+    }
+    void store_half_done(const std::string& op, int number, int done, int total) {
+        std::vector<tw::MathExample> ex;
+        std::vector<int> order;
+        for (int i = 0; i < total; ++i) {
+            ex.push_back({i, 1, i + 1, "+"});
+            order.push_back(i);
+        }
+        tw::MathSession::store(op, number, ex, order, done, 12.0, 0);
+    }
+};
+
+TEST_F(MathMenusTest, StartScreenMathButtonOpensTheOperationMenu) {
+    game.go("StartScene");
+    ASSERT_TRUE(game.tap("ButtonMath", 0.5f));
+    EXPECT_EQ(current(), "math_select_difficulty");
+    game.rt->key(rt::KeyCode::Escape);
+    game.step_seconds(0.5f);
+    EXPECT_EQ(current(), "start_scene");
+}
+
+TEST_F(MathMenusTest, EachOperationCardChoosesItsOperation) {
+    const std::pair<const char*, const char*> cards[] = {{"ButtonAdd", "Add"}, {"ButtonSub", "Sub"},
+                                                         {"ButtonAddSub", "AddSub"}, {"ButtonMul", "Mul"},
+                                                         {"ButtonDiv", "Div"}, {"ButtonFraction", "Fra"}};
+    for (const auto& [card, op] : cards) {
+        game.go("MathSelectDifficulty");
+        ASSERT_TRUE(game.tap(card, 0.5f)) << card;
+        EXPECT_EQ(game.host->prefs()->get_string("selectedOperation"), op);
+        EXPECT_EQ(current(), "math_select_number") << card;
+    }
+}
+
+TEST_F(MathMenusTest, BottomRowOfTheOperationMenuStandsEightUnitsApart) {
+    game.go("MathSelectDifficulty");
+    const std::pair<const char*, rt::Vec2> cards[] = {
+        {"ButtonMul", {-307.2f, 230.4f}}, {"ButtonDiv", {0.0f, 230.4f}}, {"ButtonFraction", {307.2f, 230.4f}}};
+    for (const auto& [name, at] : cards) {
+        tw::TkNode* n = game.node(name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_NEAR(n->rest_position.x, at.x, 0.01f) << name;
+        EXPECT_NEAR(n->rest_position.y, at.y, 0.01f) << name;
+    }
+    auto* half = dynamic_cast<tw::FractionSlate*>(game.node("ButtonFraction")->find_child("Half"));
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->numerator_label()->text(), "1");
+    EXPECT_EQ(half->denominator_label()->text(), "2");
+}
+
+TEST_F(MathMenusTest, OnlyExercisesLeftWithSolvedExamplesArePinned) {
+    store_half_done("Add", 5, 2, 6);
+    store_half_done("Add", 7, 0, 6);
+    choose_exercise(game, "Add", 1);
+    game.go("MathSelectNumber");
+    EXPECT_EQ(pin_on("MenuAdd", "Button5"), "2 / 6");
+    EXPECT_EQ(pin_on("MenuAdd", "Button7"), "");
+    EXPECT_EQ(pin_on("MenuAdd", "Button6"), "");
+}
+
+TEST_F(MathMenusTest, MultiplicationPinsLandOnTheShownMenuAndTheTwentyCardStartsItsSet) {
+    store_half_done("Mul", 3, 4, 10);
+    store_half_done("Mul", 320, 5, 20);
+    choose_exercise(game, "Mul", 1);
+    game.go("MathSelectNumber");
+    EXPECT_TRUE(game.node("MenuMul")->is_visible_in_tree());
+    EXPECT_FALSE(game.node("MenuAdd")->is_visible_in_tree());
+    EXPECT_EQ(pin_on("MenuMul", "Button3"), "4 / 10");
+    EXPECT_EQ(pin_on("MenuAdd", "Button3"), "") << "the hidden menu's card of the same name gets no pin";
+    EXPECT_EQ(pin_on("MenuMul", "ButtonRandomMulDiv20"), "5 / 20");
+    ASSERT_TRUE(game.tap("ButtonRandomMulDiv20", 0.5f));
+    EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 320);
+    EXPECT_EQ(current(), "math_game");
+
+    choose_exercise(game, "Div", 1);
+    game.go("MathSelectNumber");
+    ASSERT_TRUE(game.tap("ButtonRandomMulDiv20", 0.5f));
+    EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 420);
+}
+
+TEST_F(MathMenusTest, NumberCardsStartTheirExercise) {
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Add", "Button14", 14}, {"Sub", "Button3", 3}, {"AddSub", "ButtonRandom220", 220},
+        {"AddSub", "ButtonRandom10001", 10001}, {"Div", "Button9", 9}};
+    for (const auto& [op, card, number] : cases) {
+        choose_exercise(game, op, 1);
+        game.go("MathSelectNumber");
+        ASSERT_TRUE(game.tap(card, 0.5f)) << op << " " << card;
+        EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), number) << card;
+        EXPECT_EQ(current(), "math_game") << card;
+    }
+}
+
+TEST_F(MathMenusTest, FractionCardsStandInTwoRowsOfFourAndStartTheirSet) {
+    std::vector<tw::FractionCase> cases = tw::FractionTables::cases(605);
+    cases.resize(20);
+    std::vector<int> order(20);
+    for (int i = 0; i < 20; ++i) order[i] = i;
+    tw::MathSession::store("Fra", 605, cases, order, 3, 40.0, 1);
+    choose_exercise(game, "Fra", 601);
+    game.go("MathSelectNumber");
+    const int codes[8] = {601, 602, 603, 604, 605, 606, 607, 608};
+    const float xs[4] = {-360.0f, -120.0f, 120.0f, 360.0f};
+    for (int i = 0; i < 8; ++i) {
+        tw::TkNode* card = game.node("FractionSet" + std::to_string(codes[i]));
+        ASSERT_NE(card, nullptr) << codes[i];
+        rt::Vec2 at = game.screen()->world->to_local(card->global_position());
+        EXPECT_NEAR(at.x, xs[i % 4], 0.01f) << codes[i];
+        EXPECT_NEAR(at.y, i < 4 ? -100.0f : 110.0f, 0.01f) << codes[i];
+    }
+    EXPECT_EQ(pin_on("MenuFraction", "FractionSet605"), "3 / 20");
+    ASSERT_TRUE(game.tap("FractionSet603", 0.5f));
+    EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 603);
+    EXPECT_EQ(current(), "math_game");
+}
+
+TEST_F(MathMenusTest, OrderModeToggleFlipsAndReturns) {
+    choose_exercise(game, "Add", 1, 1);
+    game.go("MathSelectNumber");
+    tw::Loc* loc = game.host->loc();
+    EXPECT_EQ(game.node("ButtonRand")->find_label()->text(), loc->t("labelTrainingButtonRandom"));
+    game.tap("ButtonRand", 0.3f);
+    EXPECT_EQ(game.host->prefs()->get_int("RandomCases"), 0);
+    EXPECT_EQ(game.host->data()->random_cases, 0);
+    EXPECT_EQ(game.node("ButtonRand")->find_label()->text(), loc->t("labelTrainingButtonRandomNot"));
+    game.tap("ButtonRand", 0.3f);
+    EXPECT_EQ(game.host->prefs()->get_int("RandomCases"), 1);
+    EXPECT_EQ(game.node("ButtonRand")->find_label()->text(), loc->t("labelTrainingButtonRandom"));
+}
+
+TEST_F(MathMenusTest, PinsFollowTheOrderModeInForce) {
+    store_half_done("Add", 4, 1, 5);  // random mode
+    choose_exercise(game, "Add", 1, 0);
+    game.go("MathSelectNumber");
+    EXPECT_EQ(pin_on("MenuAdd", "Button4"), "");
+    choose_exercise(game, "Add", 1, 1);
+    game.go("MathSelectNumber");
+    EXPECT_EQ(pin_on("MenuAdd", "Button4"), "1 / 5");
+}
+
+TEST_F(MathMenusTest, BackAndStatisticsLeadWhereTheyShould) {
+    choose_exercise(game, "Sub", 1);
+    game.go("MathSelectNumber");
+    EXPECT_EQ(game.node("TextMeshDiff")->find_label()->text(), game.host->loc()->t_flat("labelButtonTrainingDiff2"));
+    game.tap("ButtonStats", 0.5f);
+    EXPECT_EQ(current(), "math_statistic");
+    game.tap("ButtonExit", 0.5f);
+    EXPECT_EQ(current(), "math_select_number");
+    game.rt->key(rt::KeyCode::Escape);
+    game.step_seconds(0.5f);
+    EXPECT_EQ(current(), "math_select_difficulty");
+}
+
+TEST_F(MathMenusTest, AnUnknownOperationShowsNoMenuAndTheAdditionTitle) {
+    choose_exercise(game, "Pow", 1);
+    game.go("MathSelectNumber");
+    for (const char* menu : {"MenuAdd", "MenuMul", "MenuAddSub"})
+        EXPECT_FALSE(game.node(menu)->is_visible_in_tree()) << menu;
+    EXPECT_EQ(game.node("TextMeshDiff")->find_label()->text(), game.host->loc()->t_flat("labelButtonTrainingDiff1"));
+}
+
+}  // namespace

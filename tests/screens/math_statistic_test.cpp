@@ -1,0 +1,148 @@
+// The results chart as a parent reads it: bar heights of speed and mistakes, the last five runs, the
+// durations, the series of multiplication in order mode, and switching between numbers.
+#include <gtest/gtest.h>
+
+#include "core/math/math_results.h"
+#include "core/toolkit/bm_label.h"
+#include "math_test_support.h"
+#include "screens/math_statistic.h"
+
+namespace {
+
+using namespace twtest;
+
+struct MathStatisticTest : ::testing::Test {
+    GameHarness game;
+    tw::MathStatistic* open(const std::string& op, int number, int random_cases = 1) {
+        choose_exercise(game, op, number, random_cases);
+        if (tw::GameData* d = game.host->data()) d->random_cases = random_cases;
+        game.go("MathStatistic");
+        return dynamic_cast<tw::MathStatistic*>(game.screen());
+    }
+    void record(const std::string& op, int number, const char* stamp, double seconds, int errors, int index) {
+        game.host->prefs()->set_string(game.host->data()->math_key(op, number, index),
+                                       std::string(stamp) + "|" + std::to_string(seconds) + "|" +
+                                           std::to_string(errors) + "|");
+    }
+    struct Bar { float height; std::string value, caption; };
+    std::vector<Bar> bars(const char* side) {
+        std::vector<Bar> out;
+        auto* s = dynamic_cast<tw::MathStatistic*>(game.screen());
+        for (const auto& c : s->bars()->children()) {
+            if (c->name().rfind(side, 0) != 0) continue;
+            auto* v = dynamic_cast<tw::BmLabel*>(c->find_child("Value"));
+            auto* cap = dynamic_cast<tw::BmLabel*>(c->find_child("Caption"));
+            out.push_back({*c->get_meta<float>("height"), v ? v->text() : "", cap ? cap->text() : ""});
+        }
+        return out;
+    }
+};
+
+TEST_F(MathStatisticTest, OneFaultlessRunFillsTheTimeBarAndLeavesTheErrorBarLow) {
+    record("Add", 5, "01.02.2026\n9:05", 30.0, 0, 0);
+    open("Add", 5);
+    auto time = bars("TimeBar"), errors = bars("ErrorBar");
+    ASSERT_EQ(time.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FLOAT_EQ(time[0].height, 50.0f);
+    EXPECT_EQ(time[0].value, "0:30");
+    EXPECT_EQ(time[0].caption, "01.02.2026\n9:05");
+    EXPECT_FLOAT_EQ(errors[0].height, 1.0f);
+    EXPECT_EQ(errors[0].value, "0");
+}
+
+TEST_F(MathStatisticTest, TimeBarsShrinkWithTheDurationAndErrorBarsGrowWithMistakes) {
+    record("Sub", 8, "a\nb", 20.0, 4, 0);
+    record("Sub", 8, "a\nb", 40.0, 2, 1);
+    record("Sub", 8, "a\nb", 80.0, 1, 2);
+    open("Sub", 8);
+    auto time = bars("TimeBar"), errors = bars("ErrorBar");
+    ASSERT_EQ(time.size(), 3u);
+    const float heights[3] = {50.0f, 25.0f, 12.5f};
+    const float error_heights[3] = {50.0f, 25.0f, 12.5f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(time[i].height, heights[i], 0.01f) << i;
+        EXPECT_NEAR(errors[i].height, error_heights[i], 0.01f) << i;
+    }
+}
+
+TEST_F(MathStatisticTest, SevenRunsShowTheLastFiveOldestFirst) {
+    for (int i = 0; i < 7; ++i) record("Add", 3, ("run" + std::to_string(i + 1) + "\nx").c_str(), 10.0 + i, i, i);
+    open("Add", 3);
+    auto time = bars("TimeBar");
+    ASSERT_EQ(time.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(time[i].caption, "run" + std::to_string(i + 3) + "\nx");
+    // Oldest on the left.
+    auto* s = dynamic_cast<tw::MathStatistic*>(game.screen());
+    EXPECT_NEAR(s->bars()->child(0)->position.x, -441.6f, 0.01f);
+    EXPECT_NEAR(s->bars()->child(1)->position.x, -441.6f + 40.32f, 0.01f);
+    EXPECT_NEAR(s->bars()->child(2)->position.x, -441.6f + 115.2f, 0.01f);
+    EXPECT_NEAR(s->bars()->child(0)->position.y, 172.8f, 0.01f);
+}
+
+TEST_F(MathStatisticTest, DurationsReadAsMinutesAndSeconds) {
+    const std::pair<double, const char*> cases[] = {
+        {125.9, "2:05"}, {59.0, "0:59"}, {65.0, "1:05"}, {0.0, "0:00"}, {-3.0, "0:00"}, {3600.0, "60:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(tw::MathStatistic::duration_text(seconds), text) << seconds;
+}
+
+TEST_F(MathStatisticTest, MultiplicationInOrderModeKeepsItsOwnSeries) {
+    game.host->data()->random_cases = 0;
+    record("Mul", 4, "a\nb", 50.0, 1, 0);
+    open("Mul", 4, 1);
+    EXPECT_TRUE(bars("TimeBar").empty());
+    open("Mul", 4, 0);
+    EXPECT_EQ(bars("TimeBar").size(), 1u);
+}
+
+TEST_F(MathStatisticTest, PressingANumberShowsItsChart) {
+    record("Add", 7, "a\nb", 50.0, 1, 0);
+    record("Add", 7, "a\nb", 70.0, 2, 1);
+    record("Add", 5, "a\nb", 30.0, 0, 0);
+    open("Add", 5);
+    EXPECT_EQ(bars("TimeBar").size(), 1u);
+    ASSERT_TRUE(game.tap("Button7", 0.5f));
+    EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 7);
+    EXPECT_EQ(bars("TimeBar").size(), 2u);
+    EXPECT_EQ(bars("ErrorBar").size(), 2u);
+    EXPECT_EQ(game.host->screens()->current_file(), "math_statistic");
+}
+
+TEST_F(MathStatisticTest, LegendNamesTheTopRowMistakesAndTheNextSpeed) {
+    open("Add", 5);
+    tw::TkNode* info = game.node("Info");
+    ASSERT_NE(info, nullptr);
+    std::vector<tw::TkNode*> rows;
+    for (const auto& c : info->children())
+        if (auto* n = dynamic_cast<tw::TkNode*>(c.get()); n && n->label) rows.push_back(n);
+    ASSERT_EQ(rows.size(), 2u);
+    if (rows[1]->position.y < rows[0]->position.y) std::swap(rows[0], rows[1]);
+    EXPECT_EQ(rows[0]->label->text(), game.host->loc()->t("labelTrainingCountError"));
+    EXPECT_EQ(rows[1]->label->text(), game.host->loc()->t("labelTrainingGoodResult"));
+}
+
+TEST_F(MathStatisticTest, FractionsGetTheCompactCardsAndAnUnknownCodeShowsTheFirstSet) {
+    record("Fra", 601, "a\nb", 50.0, 1, 0);
+    tw::MathStatistic* s = open("Fra", 77);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->number(), 601);
+    EXPECT_EQ(bars("TimeBar").size(), 1u);
+    tw::TkNode* card = game.node("FractionSet608");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(card->scale.x, 0.55f);
+    ASSERT_TRUE(game.tap("FractionSet604", 0.5f));
+    EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 604);
+    EXPECT_TRUE(bars("TimeBar").empty());
+}
+
+TEST_F(MathStatisticTest, UnreadableRecordsAreSkippedWithoutEndingTheSeries) {
+    record("Add", 2, "a\nb", 30.0, 0, 0);
+    game.host->prefs()->set_string(game.host->data()->math_key("Add", 2, 1), "broken");
+    record("Add", 2, "c\nd", 60.0, 3, 2);
+    open("Add", 2);
+    auto time = bars("TimeBar");
+    ASSERT_EQ(time.size(), 2u);
+    EXPECT_EQ(time[1].caption, "c\nd");
+}
+
+}  // namespace
