@@ -45,6 +45,9 @@ void load_tables(TablesCache& c) {
         report("math tables unreadable", parsed.is_discarded() ? "not JSON" : "top level is not an object");
         return;
     }
+    // A member that is not an array reads as an empty table; say so once, when the file is read.
+    for (auto& [key, value] : parsed.items())
+        if (!value.is_array()) report("math table is not an array", key);
     c.root = std::move(parsed);
 }
 
