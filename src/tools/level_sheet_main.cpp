@@ -1,0 +1,88 @@
+// level_sheet_main.cpp: the contact sheet of the paint pictures. One PNG with every level as the game's
+// thumbnail code builds it, twice side by side: plain (every region white) and painted in colours the
+// object map allows for each element (drawn from a seeded generator, so every run paints alike). Levels
+// run left to right, four to a row, on grey so the white regions and the rounded corners show. Built
+// from PaintSave::build_thumb rather than its own drawing, so the sheet cannot drift from the level tiles.
+//
+//   tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/paint/paint_level.h"
+#include "core/paint/paint_object_map.h"
+#include "core/paint/paint_save.h"
+#include "runtime/draw/image.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/system.h"
+
+namespace {
+
+constexpr int COLUMNS = 4;
+constexpr int GAP = 12;     // between the plain and the painted thumbnail of a level
+constexpr int MARGIN = 28;  // around every level and the sheet
+const rt::Color BACKDROP = rt::Color::hex(0xCFCAC0);
+const rt::Color MISSING = rt::Color::hex(0xB0302A);
+
+// Colours for every element of the level, each drawn from what the object map allows it.
+std::vector<int> allowed_painting(int level, const tw::PaintLevelFile& file) {
+    std::vector<int> colors;
+    for (const auto& e : file.elements) colors.push_back(tw::PaintObjectMap::pick_color(level, e.index, e.color_variant));
+    return colors;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out_file, res_dir = rt::files::default_res_root();
+    unsigned seed = 2026;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) out_file = argv[++i];
+        else if (a == "--res" && i + 1 < argc) res_dir = argv[++i];
+        else if (a == "--seed" && i + 1 < argc) seed = (unsigned)std::strtoul(argv[++i], nullptr, 10);
+        else {
+            std::fprintf(stderr, "usage: tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]\n");
+            return 2;
+        }
+    }
+    if (out_file.empty()) {
+        std::fprintf(stderr, "usage: tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]\n");
+        return 2;
+    }
+    rt::files::set_res_root(res_dir);
+    rt::sys::rng().seed(seed);
+
+    const int thumb_w = tw::PaintSave::THUMB_W, th = tw::PaintSave::THUMB_H;
+    const int cell_w = 2 * thumb_w + GAP + MARGIN, cell_h = th + MARGIN;
+    const int levels = tw::PaintLevel::MAX_LEVEL;
+    const int rows = (levels + COLUMNS - 1) / COLUMNS;
+    rt::Image sheet(COLUMNS * cell_w + MARGIN, rows * cell_h + MARGIN, BACKDROP);
+    int missing = 0;
+    for (int level = tw::PaintLevel::MIN_LEVEL; level <= levels; ++level) {
+        const int x = MARGIN + ((level - 1) % COLUMNS) * cell_w, y = MARGIN + ((level - 1) / COLUMNS) * cell_h;
+        auto file = tw::PaintLevel::load(level);
+        auto plain = file ? tw::PaintSave::build_thumb(level, std::vector<int>(file->elements.size(), 0)) : std::nullopt;
+        auto painted = file ? tw::PaintSave::build_thumb(level, allowed_painting(level, *file)) : std::nullopt;
+        if (!plain || !painted) {
+            // A level that cannot be built shows as a red block, so a gap in the sheet is never missed.
+            rt::blend_over(sheet, rt::Image(2 * thumb_w + GAP, th, MISSING), x, y);
+            std::fprintf(stderr, "level %d: no thumbnail\n", level);
+            ++missing;
+            continue;
+        }
+        rt::blend_over(sheet, *plain, x, y);
+        rt::blend_over(sheet, *painted, x + thumb_w + GAP, y);
+    }
+    std::string png = rt::encode_png(sheet);
+    std::filesystem::path out(out_file);
+    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
+    if (png.empty() || !rt::files::write_file_atomic(out.string(), png)) {
+        std::fprintf(stderr, "cannot write %s\n", out_file.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%d of %d levels)\n", out_file.c_str(), levels - missing, levels);
+    return missing ? 1 : 0;
+}
