@@ -29,8 +29,9 @@ namespace {
 
 constexpr const char* SLOTS[3] = {"A", "B", "C"};
 constexpr float HOME_DELAY = 0.03f;
-// The praise line is fitted into this box around its node, so long words in any language stay on the board.
-constexpr rt::Rect MESSAGE_BOX{-120.0f, -40.0f, 240.0f, 80.0f};
+// The praise line is written along the top of the board, left of the counter; long words in any language
+// shrink to fit this box around its node.
+constexpr rt::Rect MESSAGE_BOX{-220.0f, -26.0f, 440.0f, 52.0f};
 
 // The drawn sets of mixed addition and subtraction: their pool and how many examples one run takes.
 struct DrawnPool {

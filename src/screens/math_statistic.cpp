@@ -28,11 +28,10 @@ constexpr float RUN_DELAY = 0.05f;
 constexpr float SIDE_DELAY = 0.03f;
 constexpr float LABEL_DELAY = 0.35f;
 constexpr rt::Vec2 CAPTION_AT{17.3f, 43.0f};
-// A warm glow behind the card whose chart is showing, so a parent sees which number the bars belong to.
-constexpr const char* MARK_TEXTURE = "assets/fx/simpleFlash.png";
-constexpr rt::Color MARK_COLOR{1.0f, 0.82f, 0.2f, 0.95f};
-constexpr float MARK_SIZE = 1.35f;  // times the card's visible height, over the glow's 128 pixels
-constexpr int Z_MARK = 90;  // behind the cards (z 100 and up)
+// The card whose chart is showing stands larger and in front of its neighbours, so a parent sees which
+// number the bars belong to (a ring behind it was hidden where the cards overlap).
+constexpr float MARK_GROW = 1.2f;
+constexpr int MARK_LIFT = 5;
 
 BmLabel* add_label(rt::Node* parent, const char* font, float scale, rt::Color color, const std::string& text) {
     auto* l = parent->add<BmLabel>("Label");
@@ -93,27 +92,17 @@ void MathStatistic::show(int number) {
 }
 
 void MathStatistic::mark_selected() {
-    rt::Node* mark = _mark.get();
-    if (!mark) {
-        auto tex = rt::load_texture(MARK_TEXTURE);
-        if (!tex) return;
-        auto* spr = world->add<rt::Sprite>("SelectedMark", tex);
-        spr->modulate = MARK_COLOR;
-        spr->z_index = Z_MARK;
-        spr->z_relative = false;
-        _mark = spr->ref();
-        mark = spr;
-    }
-    mark->visible = false;
     for (const auto& [name, number] : number_cards(_operation)) {
-        if (number != _number) continue;
         TkNode* card = find_number_card(*this, _operation, name);
-        if (!card || !card->is_visible_in_tree()) continue;
-        rt::Rect box = card->sprite_box;
-        mark->position = world->to_local(card->to_global(box.center()));
-        float side = MARK_SIZE * std::max(box.w, box.h) * card->scale.x / 128.0f;
-        mark->scale = {side, side};
-        mark->visible = true;
+        if (!card) continue;
+        if (!card->has_meta("chart_rest")) {
+            card->set_meta("chart_rest", card->rest_scale);
+            card->set_meta("chart_z", card->z_index);
+        }
+        bool selected = number == _number;
+        rt::Vec2 rest = *card->get_meta<rt::Vec2>("chart_rest");
+        card->set_rest(selected ? rest * MARK_GROW : rest, card->rest_position, 0.15f);
+        card->z_index = *card->get_meta<int>("chart_z") + (selected ? MARK_LIFT : 0);
     }
 }
 

@@ -48,7 +48,6 @@ private:
     std::string _operation;
     int _number = 10;
     rt::NodeRef _bars;
-    rt::NodeRef _mark;
 };
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include "core/math/math_results.h"
 #include "core/toolkit/bm_label.h"
 #include "look_support.h"
+#include "math_test_support.h"
 #include "services/loc/languages.h"
 
 namespace {
@@ -58,7 +59,23 @@ TEST(MathScreensLook, CapturesOfEveryScreen) {
         for (const auto& [op, number] : games) {
             choose(game, op, number);
             game.go("MathGame");
-            game.capture(std::string("math_game_") + op + std::to_string(number) + "_" + tag);
+            std::string name = std::string("math_game_") + op + std::to_string(number);
+            game.capture(name + "_" + tag);
+            // A wrong answer, a tile held on the gap, then the right answer with its praise.
+            int right = twtest::board_answer(game);
+            tw::MathGame* g = twtest::math_game(game);
+            for (tw::NumberApple* b : g->number_buttons())
+                if (b->value() != right) {
+                    twtest::answer(game, b->value());
+                    break;
+                }
+            game.capture(name + "_wrong_" + tag);
+            if (tw::NumberApple* b = twtest::apple_with(g, right)) {
+                twtest::drag_to(game, b, twtest::gap_on_screen(g));
+                game.capture(name + "_dropped_" + tag);
+            }
+            game.tap("ButtonOK", 0.4f);
+            game.capture(name + "_right_" + tag);
         }
         for (const auto& [op, number] : {std::pair{"Add", 5}, std::pair{"Fra", 601}}) {
             choose(game, op, number);

@@ -146,3 +146,20 @@ TEST_F(MathStatisticTest, UnreadableRecordsAreSkippedWithoutEndingTheSeries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MathStatisticMark, TheChartsNumberStandsOutAndFollowsTheChoice) {
+    twtest::GameHarness game;
+    twtest::choose_exercise(game, "Add", 5);
+    game.go("MathStatistic");
+    auto scale_of = [&](const char* name) { return tw::find_tk_node(game.node("MenuAdd"), name)->rest_scale.x; };
+    EXPECT_GT(scale_of("Button5"), scale_of("Button4"));
+    ASSERT_TRUE(game.tap("Button7", 0.5f));
+    EXPECT_GT(scale_of("Button7"), scale_of("Button4"));
+    EXPECT_FLOAT_EQ(scale_of("Button5"), scale_of("Button4"));
+    tw::TkNode* seven = tw::find_tk_node(game.node("MenuAdd"), "Button7");
+    EXPECT_NEAR(seven->scale.x, seven->rest_scale.x, 0.01f) << "a press springs back to the larger pose";
+}
+
+}  // namespace
