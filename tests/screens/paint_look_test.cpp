@@ -42,15 +42,30 @@ TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
             tw::PaintScreen* p = paint(game);
             ASSERT_NE(p, nullptr);
             ASSERT_FALSE(p->elements.empty());
-            // Two right fills and one wrong one, then the rest.
+            // A scribble with each brush in another pot's colour, looked at, then rubbed out.
+            const char* brushes[] = {"ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4"};
+            for (int b = 0; b < 3; ++b) {
+                game.tap(brushes[b], 0.2f);
+                game.tap("ButtonColor" + std::to_string(2 * b + 1), 0.2f);
+                // Across the open sky above the house, which belongs to no element.
+                rt::Vec2 from = p->level_root->to_global({130.0f, -250.0f + 45.0f * (float)b});
+                game.rt->press(from);
+                for (int k = 1; k <= 10; ++k)
+                    game.rt->move(from + rt::Vec2{22.0f * (float)k, -18.0f * (float)(k % 2)});
+                game.rt->release(from + rt::Vec2{220.0f, 0.0f});
+            }
+            game.step_seconds(0.3f);
+            game.capture("paint_brushes_" + tag);
+            game.tap("ButtonRubber", 0.3f);
+            // Two right fills and one wrong one, then the rest; the pots are tapped like a child does.
             for (size_t i = 0; i < p->elements.size(); ++i) {
                 tw::PaintElement& e = p->elements[i];
-                p->_select_color(i == 2 ? e.color_index % 7 + 1 : e.color_index);
+                game.tap("ButtonColor" + std::to_string(i == 2 ? e.color_index % 7 + 1 : e.color_index), 0.2f);
                 paint_over(game, e);
                 game.step_seconds(0.3f);
                 if (i == 2) game.capture("paint_half_" + tag);
                 if (i == 2) {
-                    p->_select_color(e.color_index);
+                    game.tap("ButtonColor" + std::to_string(e.color_index), 0.2f);
                     paint_over(game, e);
                     game.step_seconds(0.3f);
                 }
@@ -64,6 +79,10 @@ TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
             game.capture("levels_done_" + tag);
             game.tap("Level01", 1.5f);
             game.capture("resume_" + tag);
+            for (int level : {2, 3}) {
+                game.go("Level" + std::to_string(level));
+                game.capture("paint_level" + std::to_string(level) + "_" + tag);
+            }
         }
     }
 }
