@@ -13,6 +13,7 @@
 #include "runtime/platform/system.h"
 #include "runtime/scene/tween.h"
 #include "screens/paint_screen.h"
+#include "screens/paint_stored.h"
 #include "services/audio/audio.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
@@ -22,18 +23,6 @@
 #include "services/services.h"
 
 namespace tw {
-
-namespace {
-
-// A stored count, or -1 when none is stored or it cannot be a count of fills.
-int stored_count(const std::string& key) {
-    Prefs* prefs = svc::prefs();
-    if (!prefs) return -1;
-    int64_t v = prefs->get_int(key, -1);
-    return v >= 0 && v <= 1000000 ? (int)v : -1;
-}
-
-}  // namespace
 
 std::string PaintScreen::_date_string() {
     rt::sys::DateTime now = rt::sys::local_datetime();
@@ -128,8 +117,8 @@ void PaintScreen::_open_resume() {
     GameData* data = svc::data();
     if (data) {
         // -1 (wiped by a start-over at this difficulty) counts as no stored value, like an absent one.
-        int good = stored_count(data->paint_key("GOOD", _level));
-        int bad = stored_count(data->paint_key("BAD", _level));
+        int good = stored_paint_count(svc::prefs(), data->paint_key("GOOD", _level));
+        int bad = stored_paint_count(svc::prefs(), data->paint_key("BAD", _level));
         if (good >= 0) count_good = good;
         if (bad >= 0) count_bad = bad;
     }

@@ -13,6 +13,7 @@
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
+#include "screens/paint_stored.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
 #include "services/navigation/screens.h"
@@ -30,11 +31,6 @@ constexpr rt::Color RESULT_BAD_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
 int max_levels() {
     GameData* data = svc::data();
     return data ? data->max_levels : GameData::MAX_LEVELS;
-}
-
-int stored_int(const std::string& key) {
-    Prefs* prefs = svc::prefs();
-    return prefs ? (int)prefs->get_int(key, -1) : -1;
 }
 
 }  // namespace
@@ -123,9 +119,9 @@ void SelectLevel::setup_tile(int level) {
 
     GameData* data = svc::data();
     if (!data) return;
-    int good = stored_int(data->paint_key("GOOD", level));
-    int bad = stored_int(data->paint_key("BAD", level));
-    int all = stored_int(data->paint_key("ALL", level));
+    int good = stored_paint_count(svc::prefs(), data->paint_key("GOOD", level));
+    int bad = stored_paint_count(svc::prefs(), data->paint_key("BAD", level));
+    int all = stored_paint_count(svc::prefs(), data->paint_key("ALL", level));
     if (good == -1 || bad == -1 || all == -1) return;
     if (result && result->label) {
         result->label->set_text(std::to_string(all - bad) + "/" + std::to_string(all));

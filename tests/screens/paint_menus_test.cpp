@@ -79,8 +79,9 @@ TEST(PaintMenus, TheStripEntersWithinItsBounds) {
 TEST(PaintMenus, TilesShowResultsOfTheCurrentDifficulty) {
     GameHarness game;
     tw::Prefs* prefs = game.host->prefs();
-    struct Stored { int level, good, bad, all; };
-    for (const Stored& s : {Stored{1, 6, 0, 6}, Stored{4, 6, 2, 6}}) {
+    struct Stored { int level; int64_t good, bad, all; };
+    // Level 7's file was damaged: a count no picture can have reads as no result.
+    for (const Stored& s : {Stored{1, 6, 0, 6}, Stored{4, 6, 2, 6}, Stored{7, 6, 0, 5000000000LL}}) {
         game.host->data()->difficulty_coeff = 2;
         prefs->set_int(game.host->data()->paint_key("GOOD", s.level), s.good);
         prefs->set_int(game.host->data()->paint_key("BAD", s.level), s.bad);
@@ -93,7 +94,8 @@ TEST(PaintMenus, TilesShowResultsOfTheCurrentDifficulty) {
     const rt::Color gold{212.0f / 255.0f, 184.0f / 255.0f, 15.0f / 255.0f, 1.0f};
     const Tile tiles[] = {{"Level01", "6/6", gold, "07.03.2026"},
                           {"Level04", "4/6", rt::Color{1.0f, 0.0f, 0.0f, 1.0f}, "07.03.2026"},
-                          {"Level02", "", gold, ""}};
+                          {"Level02", "", gold, ""},
+                          {"Level07", "", gold, ""}};
     for (const Tile& t : tiles) {
         tw::TkNode* tile = game.node(t.name);
         ASSERT_NE(tile, nullptr);
