@@ -37,6 +37,17 @@ TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
             game.capture("difficulty_" + tag);
             game.tap("Button2_To10", 1.5f);
             game.capture("levels_" + tag);
+            // Dragged to the far end and back.
+            rt::Vec2 mid = game.screen()->view_size() * 0.5f;
+            game.rt->press(mid);
+            for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{-60.0f * (float)k, 0});
+            game.rt->release(mid + rt::Vec2{-2400, 0});
+            game.step_seconds(2.0f);
+            game.capture("levels_end_" + tag);
+            game.rt->press(mid);
+            for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{60.0f * (float)k, 0});
+            game.rt->release(mid + rt::Vec2{2400, 0});
+            game.step_seconds(2.0f);
             game.tap("Level01", 1.5f);
             game.capture("paint_" + tag);
             tw::PaintScreen* p = paint(game);
