@@ -29,6 +29,9 @@ BITMAP_LANGUAGES = {"en", "ru", "de", "fr", "es", "pt", "it", "tr", "pl", "id", 
 # Shown by the math screens or typed into texts later without a new bake.
 SYMBOLS = "×÷−=+:!?…«»“”„‘’–—·°%/"
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
+# Characters the shaper splits into others before it looks up glyphs: Thai and Lao SARA AM become
+# NIKHAHIT (or NIGGAHITA) and SARA AA, so those must survive the subset or every "ำ" draws as a gap.
+SHAPER_PARTS = {"\u0e33": "\u0e4d\u0e32", "\u0eb3": "\u0ecd\u0eb2"}
 
 
 def texts_of(value):
@@ -91,6 +94,9 @@ def main(argv):
         all_chars |= lang_chars
         if code in BITMAP_LANGUAGES:
             bitmap_chars |= lang_chars
+    for char, parts in SHAPER_PARTS.items():
+        if char in all_chars:
+            all_chars |= set(parts)
     write_chars(argv[2], all_chars)
     write_chars(argv[3], bitmap_chars)
     return 0

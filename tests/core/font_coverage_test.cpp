@@ -118,6 +118,28 @@ TEST_P(FontCoverage, EveryLanguageIsDrawnWithoutMissingGlyphs) {
     }
 }
 
+// Shaping may split a character into others before it looks for glyphs (Thai SARA AM becomes NIKHAHIT
+// and SARA AA), so a face that has every character of a text can still draw a gap: no shaped glyph of
+// any text may be the missing-glyph mark (glyph id 0).
+TEST_P(FontCoverage, EveryTextShapesWithoutMissingGlyphs) {
+    std::vector<std::string> files = {GetParam().primary, GetParam().second};
+    files.insert(files.end(), FURTHER_FALLBACKS.begin(), FURTHER_FALLBACKS.end());
+    std::vector<std::shared_ptr<rt::FontFace>> faces;
+    for (const std::string& file : files) faces.push_back(rt::FontFace::load(FONT_DIR + file));
+    ASSERT_NE(faces.front(), nullptr);
+    rt::Font font(faces.front());
+    font.set_fallbacks({faces.begin() + 1, faces.end()});
+    for (const tw::Language& lang : tw::LANGS) {
+        for (const std::string& text : texts_of(lang)) {
+            std::stringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                for (const rt::ShapedGlyph& g : font.shape_line(line, 24, std::string(lang.code)))
+                    EXPECT_NE(g.glyph, 0u) << lang.code << ": \"" << line << "\" at character " << g.cluster;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, FontCoverage,
                          ::testing::Values(Chain{"Regular", "Nunito-SemiBold.ttf", "NotoSans-Regular.ttf"},
                                            Chain{"Bold", "Nunito-ExtraBold.ttf", "NotoSans-Bold.ttf"}),
