@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git dpkg-dev
   libsdl2-dev libharfbuzz-dev libfreetype-dev nlohmann-json3-dev libstb-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin python3 python3-fonttools vorbis-tools lame

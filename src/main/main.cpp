@@ -11,7 +11,13 @@
 #include "services/navigation/startup_node.h"
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // In the browser App::run hands the frame loop to the page and never returns, leaving this frame
+    // behind: the app and the services must outlive main there, so they are static.
+    static rt::App app;
+#else
     rt::App app;
+#endif
     rt::AppConfig config = rt::parse_app_args(argc, argv);
     // A children's game fills the screen; asking for a size or a window (developers, captures) keeps one.
     bool window_asked = false;
@@ -29,6 +35,9 @@ int main(int argc, char** argv) {
     // The audio service plugs in through ServiceOptions::make_audio.
     tw::ServiceOptions options;
     options.make_audio = tw::make_game_audio;
+#ifdef __EMSCRIPTEN__
+    static
+#endif
     auto services = std::make_unique<tw::ServiceHost>(std::move(options));
     tw::Screens* screens = services->screens();
     screens->attach(&app.tree());

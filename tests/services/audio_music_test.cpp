@@ -25,7 +25,7 @@ protected:
         };
         s.load_music = [this](const std::string& key) -> std::shared_ptr<rt::AudioStream> {
             loads.push_back(key);
-            if (key.rfind("missing", 0) == 0) return nullptr;
+            if (!arrived || key.rfind("missing", 0) == 0) return nullptr;
             return std::make_shared<rt::PcmSound>(std::vector<int16_t>((size_t)(32000 * track_seconds), 1000), 32000);
         };
         s.expand_music_key = [](const std::string& key) { return std::vector<std::string>{key, "uid:" + key}; };
@@ -74,6 +74,7 @@ protected:
     uint64_t seed = 11;
     std::string web_state = "running";
     int scans = 0, contexts = 0;
+    bool arrived = true;  // false: no track file has reached the resource tree yet
 };
 
 TEST_F(AudioMusicTest, MusicStartsWithTheChannelAndLogsTheCatalog) {
@@ -315,6 +316,39 @@ TEST_F(AudioMusicTest, ASuspendedContextKeepsWatchingAndRestartsOnTheNextPress) 
         b->handle_input(event(rt::InputType::PointerDown));
         EXPECT_FALSE(b->is_watching_input()) << state;
     }
+}
+
+TEST_F(AudioMusicTest, MusicThatArrivesAfterTheFirstPressStartsThen) {
+    arrived = false;
+    auto a = make(true);
+    a->handle_input(event(rt::InputType::PointerDown));
+    ASSERT_FALSE(a->is_web_locked());
+    EXPECT_FALSE(a->is_music_active());
+    arrived = true;
+    a->on_music_arrived();
+    EXPECT_TRUE(a->is_music_active());
+    // Later arrivals leave the playing track alone.
+    size_t before = loads.size();
+    a->on_music_arrived();
+    EXPECT_EQ(loads.size(), before);
+}
+
+TEST_F(AudioMusicTest, ArrivingMusicWaitsForTheUnlockAndRespectsAHoldAndSilence) {
+    auto locked = make(true);
+    locked->on_music_arrived();
+    EXPECT_FALSE(locked->is_music_active());  // no sound before the first press
+    EXPECT_TRUE(locked->is_web_locked());
+
+    auto held = make();
+    held->stop_music();
+    held->on_music_arrived();
+    EXPECT_FALSE(held->music_player(held->active_music_player()).is_playing());
+
+    prefs->set_float("MusicVolume", 0.0);
+    auto off = make();
+    loads.clear();
+    off->on_music_arrived();
+    EXPECT_TRUE(loads.empty());
 }
 
 }  // namespace

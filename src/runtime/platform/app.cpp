@@ -3,6 +3,10 @@
 #define SDL_MAIN_HANDLED
 #include "runtime/platform/app.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -148,7 +152,14 @@ bool App::init(const AppConfig& config) {
         if (!make_headless_target(_config.width, _config.height)) return false;
     } else {
         uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // In the browser the canvas follows the page (and its pixel ratio) instead: SDL ignores page
+        // resizes of a full-screen-desktop window, so the page's own size is the window size.
+        _config.width = std::max(1, EM_ASM_INT({ return window.innerWidth | 0; }));
+        _config.height = std::max(1, EM_ASM_INT({ return window.innerHeight | 0; }));
+#else
         if (_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
         _platform->window = SDL_CreateWindow("Tintwise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              _config.width, _config.height, flags);
         if (!_platform->window) {
@@ -273,6 +284,14 @@ int App::run() {
     auto now = [freq] { return (double)SDL_GetPerformanceCounter() / freq; };
     _platform->next_frame_at = now();
     _platform->last_counter = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the frame loop: it calls back once per animation frame, and this call never
+    // returns to its caller. A blocking loop would need Asyncify, over 1 MB more wasm.
+    if (!_config.headless) {
+        emscripten_set_main_loop_arg([](void* self) { static_cast<App*>(self)->step_browser_frame(); }, this, 0, 1);
+        return 0;
+    }
+#endif
     uint64_t ran = 0;
     while (!_platform->quit && !sys::quit_requested()) {
         float dt = HEADLESS_DT;
@@ -300,6 +319,19 @@ int App::run() {
     if (!_config.capture.empty() && !save_capture(_config.capture)) code = 1;
     run_shutdown();
     return code;
+}
+
+void App::step_browser_frame() {
+    double freq = (double)SDL_GetPerformanceFrequency();
+    uint64_t c = SDL_GetPerformanceCounter();
+    double since = (double)(c - _platform->last_counter) / freq;
+    // Displays faster than 60 Hz call back more often; such frames are skipped to keep the cap. The
+    // small allowance keeps a 60 Hz display from dropping frames whose callbacks come a little early.
+    int fps = sys::max_fps();
+    if (fps > 0 && _platform->frames > 0 && since < 0.9 / fps) return;
+    float dt = _platform->frames == 0 ? HEADLESS_DT : std::min(MAX_DT, (float)since);
+    _platform->last_counter = c;
+    step(dt);
 }
 
 // --- capture and size ----------------------------------------------------------------------------

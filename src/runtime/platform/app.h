@@ -83,6 +83,8 @@ private:
     void poll_events();
     void toggle_fullscreen();
     void draw_frame(bool present);
+    // One frame as the browser's animation loop calls it, keeping the frame-rate cap.
+    void step_browser_frame();
     bool make_headless_target(int width, int height);
     void destroy_renderer();
     void run_shutdown();

@@ -16,6 +16,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -121,6 +125,11 @@ bool sync_file(FILE* f) {
 
 // Makes the rename itself durable; best effort, since not every platform can open a folder.
 void sync_folder(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the user folder in memory over IndexedDB: the page's flush copies it out now,
+    // not on a timer, so a tab closed right after a save keeps it.
+    EM_ASM({ if (Module.twFlushUserData) Module.twFlushUserData(); });
+#endif
 #ifndef _WIN32
     int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -232,6 +241,7 @@ bool remove_user(const std::string& rel) {
     std::error_code ec;
     bool removed = fs::remove(*p, ec);
     if (ec) warn("cannot remove " + *p + ": " + ec.message());
+    if (removed) sync_folder(fs::path(*p).parent_path());
     return removed && !ec;
 }
 

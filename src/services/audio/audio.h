@@ -119,6 +119,9 @@ public:
     // --- music -----------------------------------------------------------------------------------
     void play_music();
     void stop_music();
+    // A music track reached the resource tree after start (the browser fetches them late): cues the
+    // music again when it should play and nothing does.
+    void on_music_arrived();
     nlohmann::ordered_json music_summary() const;
 
     // --- frame and input -------------------------------------------------------------------------

@@ -1,7 +1,10 @@
-// audio_web.cpp: resuming the browser's Web Audio context. Outside the browser there is nothing to
-// resume ("native"); inside it a small page script finds the context that SDL's browser audio keeps on
-// the Module object, resumes it when suspended and reports its state.
+// audio_web.cpp: the browser's side of the audio service. Resuming the Web Audio context: outside the
+// browser there is nothing to resume ("native"); inside it a small page script finds the context that
+// SDL's browser audio keeps on the Module object, resumes it when suspended and reports its state. And
+// music that arrives after the page started: the page fetches the tracks after the first frame and
+// calls tw_web_music_arrived() as each one lands.
 #include "services/audio/audio.h"
+#include "services/services.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -27,4 +30,17 @@ std::string Audio::resume_context() {
 #endif
 }
 
+void Audio::on_music_arrived() {
+    // A cue made before any track had arrived found nothing to play; without a new cue the music would
+    // stay silent for the whole session. A screen that holds the music, or the locked page, keeps it so.
+    if (!is_music_enabled() || !_options.output || _music_held || _web_locked) return;
+    if (is_music_active()) return;
+    play_music();
+}
+
 }  // namespace tw
+
+// Called by the page (web/pre.js) each time a music track has been written into the resource tree.
+extern "C" void tw_web_music_arrived() {
+    if (tw::Audio* audio = tw::svc::audio()) audio->on_music_arrived();
+}

@@ -1,0 +1,59 @@
+// pre.js: runs inside the game's module before main(). It keeps the user data folder in the browser's
+// IndexedDB and fetches the music after the first frame, so the page starts without waiting for it.
+(function () {
+  'use strict';
+  var USER_ROOT = '/libsdl';
+  Module.preRun = Module.preRun || [];
+  Module.postRun = Module.postRun || [];
+
+  // The folder SDL_GetPrefPath chooses lies under /libsdl: mount IndexedDB there and read it in
+  // before main() runs, so the preferences are there when the game reads them.
+  Module.preRun.push(function () {
+    try { FS.mkdir(USER_ROOT); } catch (e) {}
+    FS.mount(IDBFS, {}, USER_ROOT);
+    addRunDependency('tintwise-user-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('tintwise: stored data could not be read', err);
+      removeRunDependency('tintwise-user-data');
+    });
+  });
+
+  // Copies the folder out to IndexedDB; called by the game after every save. A flush asked while one
+  // runs is done once that one ends, so the newest state always reaches the store.
+  var flushing = false, again = false;
+  Module.twFlushUserData = function () {
+    if (flushing) { again = true; return; }
+    flushing = true;
+    FS.syncfs(false, function (err) {
+      flushing = false;
+      if (err) console.warn('tintwise: saving to browser storage failed', err);
+      if (again) { again = false; Module.twFlushUserData(); }
+    });
+  };
+
+  // Fetches the music tracks the catalog names, one after another, into the resource tree, and tells
+  // the game as each arrives. The page shows its first frame without them.
+  Module.postRun.push(function () {
+    var catalog;
+    try { catalog = JSON.parse(FS.readFile('/res/music/catalog.json', { encoding: 'utf8' })); }
+    catch (e) { return; }
+    var files = [];
+    (catalog.tracks || []).forEach(function (t) {
+      var v = t && t.variants && t.variants.mp3;
+      if (v && typeof v.file === 'string' && /^[A-Za-z0-9_.-]+\.mp3$/.test(v.file)) files.push(v.file);
+    });
+    var next = function (i) {
+      if (i >= files.length) return;
+      fetch('music/' + files[i]).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (buf) {
+        FS.writeFile('/res/music/' + files[i], new Uint8Array(buf));
+        if (Module._tw_web_music_arrived) Module._tw_web_music_arrived();
+      }).catch(function (e) {
+        console.warn('tintwise: music track ' + files[i] + ' did not arrive', e);
+      }).then(function () { next(i + 1); });
+    };
+    next(0);
+  });
+})();
