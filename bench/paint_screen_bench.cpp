@@ -91,3 +91,17 @@ void BM_PaintScreenFrameWithSixThousandStamps(benchmark::State& state) {
 
 BENCHMARK(BM_EnterThePaintScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreenFrameWithSixThousandStamps)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void BM_EnterTheLevelStrip(benchmark::State& state) {
+    PaintGame game;
+    for (auto _ : state) {
+        game.host->screens()->go_to("SelectLevel");
+        game.app.tree().advance(1.0f / 60.0f);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EnterTheLevelStrip)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // date of the current difficulty; a tap opens the level on the paint screen. The strip keeps its
 // position across visits and runs.
 #pragma once
+#include <deque>
 #include <memory>
 
 #include "core/toolkit/inertial_scroll.h"
@@ -46,7 +47,9 @@ private:
     void fit_backgrounds();
     void setup_tile(int level);
     void save_scroll();
+    void show_outline(int level);
     InertialScroll _scroll;
+    std::deque<int> _outlines_due;  // levels whose bare outline is drawn on a later frame
     float _frame_dt = 1.0f / 60.0f;
 };
 

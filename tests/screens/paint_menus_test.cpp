@@ -117,10 +117,14 @@ TEST(PaintMenus, TilesShowResultsOfTheCurrentDifficulty) {
 TEST(PaintMenus, AFinishedPaintingShowsOnItsTile) {
     GameHarness game;
     game.host->data()->difficulty_coeff = 2;
-    game.go("SelectLevel");
+    game.go("SelectLevel", 0.5f);
     tw::TkNode* bare = game.node("Level01");
     ASSERT_NE(bare, nullptr);
     EXPECT_FALSE(bare->has_meta("paint_thumb"));
+    // A level not painted yet shows its bare outline (clear between the strokes), not the blank sheet.
+    const rt::Image& outline = bare->spr->texture->image();
+    ASSERT_EQ(outline.width, 200);
+    EXPECT_EQ(outline.pixel(100, 75)[3], 0);
 
     // Level 1 finished in red everywhere, stored the way the paint screen stores it.
     std::vector<int> reds(6, 1);
