@@ -3,7 +3,10 @@
 // gap rules of the drawn sets and the button rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "core/math/example_tables.h"
 #include "core/math/math_progress.h"
@@ -11,7 +14,9 @@
 #include "core/math/math_session.h"
 #include "math_test_support.h"
 #include "runtime/draw/sprite.h"
+#include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -291,6 +296,50 @@ TEST(MathGameTables, MissingExerciseLeavesAnInertBoardThatCanBeLeft) {
     game.rt->key(rt::KeyCode::Escape);
     game.step_seconds(0.3f);
     EXPECT_EQ(game.host->screens()->current_file(), "math_select_number");
+}
+
+}  // namespace
+
+namespace {
+
+// The game's layouts, fonts, texts and pictures copied into a tree of its own with another tables file
+// (the file layer refuses links that lead out of the resource tree).
+struct TablesOverride {
+    twtest::TempDir dir;
+    explicit TablesOverride(const std::string& tables) {
+        namespace fs = std::filesystem;
+        fs::path real = fs::path(twtest::res_dir()) / "assets";
+        fs::create_directories(fs::path(dir.path()) / "assets");
+        for (const char* part : {"layout", "fonts", "locale", "DataResource", "fx"})
+            fs::copy(real / part, fs::path(dir.path()) / "assets" / part, fs::copy_options::recursive);
+        dir.write("assets/data/math_tables.json", tables);
+        rt::files::set_res_root(dir.path());
+        tw::ExampleTables::reset();
+    }
+    ~TablesOverride() { tw::ExampleTables::reset(); }
+};
+
+TEST(MathGameTables, DrawnSetsSkipExamplesNoButtonAnswers) {
+    twtest::GameHarness game;
+    // Half the pool has no number on the 0..10 buttons; a run must never meet one of those.
+    nlohmann::json pool = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i) pool.push_back(std::to_string(100 + i) + "+" + std::to_string(200 + i) + "=" +
+                                                std::to_string(300 + 2 * i));
+    for (int i = 0; i < 20; ++i) pool.push_back(std::to_string(90 + i) + "+" + std::to_string(i % 10) + "=" +
+                                                std::to_string(90 + i + i % 10));
+    nlohmann::json tables = {{"sExampleArray_Random_1000", pool},
+                             {"sButtonList_Add_To_10", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+    TablesOverride data(tables.dump());
+    for (int round = 0; round < 3; ++round) {
+        twtest::choose_exercise(game, "AddSub", 1000);
+        game.go("MathGame");
+        tw::MathGame* g = twtest::math_game(game);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->total(), 20);
+        for (const tw::MathExample& e : g->examples()) EXPECT_LE(std::min({e.a, e.b, e.c}), 10);
+        for (int i = 0; i < g->total(); ++i) ASSERT_TRUE(twtest::solve_current(game, i + 1 < g->total())) << i;
+        EXPECT_TRUE(g->is_end());
+    }
 }
 
 }  // namespace
