@@ -10,7 +10,8 @@
 
 namespace tw {
 
-BrushStrokes::BrushStrokes(std::string name) : rt::Node(std::move(name)) {}
+BrushStrokes::BrushStrokes(std::string name)
+    : rt::Node(std::move(name)), _near((size_t)(4 * NEAR_CELLS * NEAR_CELLS)) {}
 BrushStrokes::~BrushStrokes() = default;
 
 float BrushStrokes::brush_radius(int brush_index) {
@@ -72,7 +73,10 @@ void BrushStrokes::add(rt::Vec2 point, int brush_index, rt::Color color) {
 
 void BrushStrokes::clear() {
     _stamps.clear();
-    _grid.clear();
+    for (int i : _near_used) _near[(size_t)i].clear();
+    _near_used.clear();
+    _far.clear();
+    _reach = {};
     _has_last = false;
 }
 
@@ -91,30 +95,63 @@ void BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color)
         rt::Vec2 d = point - _stamps.back().point;
         if (d.x * d.x + d.y * d.y < 1.0f) return;
     }
-    _grid[cell_key(cell_of(point.x), cell_of(point.y))].push_back((int)_stamps.size());
-    _stamps.push_back({point, std::clamp(brush_index, 0, BRUSH_COUNT - 1), color, _drawing ? _stroke_counter : 0});
+    int brush = std::clamp(brush_index, 0, BRUSH_COUNT - 1);
+    float r = brush_radius(brush);
+    cell(cell_of(point.x), cell_of(point.y), true)->push_back({point.x, point.y, r * r});
+    rt::Rect disc(point.x - r, point.y - r, 2 * r, 2 * r);
+    if (_stamps.empty()) {
+        _reach = disc;
+    } else {
+        float x0 = std::min(_reach.x, disc.x), y0 = std::min(_reach.y, disc.y);
+        float x1 = std::max(_reach.right(), disc.right()), y1 = std::max(_reach.bottom(), disc.bottom());
+        _reach = {x0, y0, x1 - x0, y1 - y0};
+    }
+    _stamps.push_back({point, brush, color, _drawing ? _stroke_counter : 0});
 }
 
 int BrushStrokes::cell_of(float v) {
-    return (int)std::floor(v / CELL);
+    // Limited so a far-off position cannot overflow the conversion.
+    return (int)std::clamp(std::floor(v / CELL), -1.0e9f, 1.0e9f);
 }
 
 int64_t BrushStrokes::cell_key(int cx, int cy) {
     return ((int64_t)cx << 32) ^ (int64_t)(uint32_t)cy;
 }
 
+std::vector<BrushStrokes::Disc>* BrushStrokes::cell(int cx, int cy, bool create) {
+    if (cx >= -NEAR_CELLS && cx < NEAR_CELLS && cy >= -NEAR_CELLS && cy < NEAR_CELLS) {
+        int i = (cy + NEAR_CELLS) * 2 * NEAR_CELLS + (cx + NEAR_CELLS);
+        auto& v = _near[(size_t)i];
+        if (v.empty()) {
+            if (!create) return nullptr;
+            _near_used.push_back(i);
+        }
+        return &v;
+    }
+    if (!create) {
+        auto it = _far.find(cell_key(cx, cy));
+        return it == _far.end() ? nullptr : &it->second;
+    }
+    return &_far[cell_key(cx, cy)];
+}
+
+const std::vector<BrushStrokes::Disc>* BrushStrokes::cell(int cx, int cy) const {
+    return const_cast<BrushStrokes*>(this)->cell(cx, cy, false);
+}
+
 bool BrushStrokes::covers(rt::Vec2 point) const {
-    if (_stamps.empty()) return false;
+    if (_stamps.empty() || !std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    // Slightly widened: a point exactly on the rim of the outermost disc must still reach the test.
+    if (point.x < _reach.x - 1 || point.y < _reach.y - 1 || point.x > _reach.right() + 1 || point.y > _reach.bottom() + 1)
+        return false;
     int cx = cell_of(point.x), cy = cell_of(point.y);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            auto it = _grid.find(cell_key(cx + dx, cy + dy));
-            if (it == _grid.end()) continue;
-            for (int i : it->second) {
-                const Stamp& s = _stamps[(size_t)i];
-                float r = brush_radius(s.brush_index);
-                float ex = point.x - s.point.x, ey = point.y - s.point.y;
-                if (ex * ex + ey * ey <= r * r) return true;
+            const std::vector<Disc>* discs = cell(cx + dx, cy + dy);
+            if (!discs) continue;
+            for (const Disc& d : *discs) {
+                float ex = point.x - d.x, ey = point.y - d.y;
+                if (ex * ex + ey * ey <= d.r2) return true;
             }
         }
     return false;

@@ -2,7 +2,10 @@
 // stroke), draws the stamps as soft dots joined by soft ribbons, and answers the one question judging
 // needs: does any stamp cover this point? Positions are the layer's own coordinates (level coordinates,
 // the layer sits at the level origin). A coverage grid of CELL-sized squares keeps `covers` to nine
-// cells (rejected alternative: scanning every stamp, which costs 6000 tests per sample point).
+// cells (rejected alternative: scanning every stamp, which costs 6000 tests per sample point). Cells
+// near the origin, where the picture lies, are a flat array; the rare far cells a pointer can reach
+// off the picture go to a map (rejected alternative: a map for all, whose nine lookups per point cost
+// more than the distance tests).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -78,11 +81,22 @@ private:
     void place_stamp(rt::Vec2 point, int brush_index, rt::Color color);
     void draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float radius, rt::Color color) const;
     void draw_dot(rt::Canvas& canvas, rt::Vec2 p, float radius, rt::Color color) const;
+    // A stamp's disc as the coverage test reads it.
+    struct Disc {
+        float x, y, r2;
+    };
+    static constexpr int NEAR_CELLS = 32;  // flat cells -32..31 on each axis: about 1470 px around the origin
     static int64_t cell_key(int cx, int cy);
     static int cell_of(float v);
+    // The cell's discs, or null when it has none; `create` makes it.
+    std::vector<Disc>* cell(int cx, int cy, bool create);
+    const std::vector<Disc>* cell(int cx, int cy) const;
 
     std::vector<Stamp> _stamps;
-    std::unordered_map<int64_t, std::vector<int>> _grid;  // cell -> positions in _stamps
+    std::vector<std::vector<Disc>> _near;                    // (cy + 32) * 64 + (cx + 32)
+    std::vector<int> _near_used;                             // flat cells that hold discs
+    std::unordered_map<int64_t, std::vector<Disc>> _far;     // cells outside the flat ones
+    rt::Rect _reach;  // what the discs can cover: points outside it are answered without the grid
     int _stroke_counter = 0;
     bool _drawing = false;
     bool _has_last = false;

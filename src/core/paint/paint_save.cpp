@@ -19,53 +19,58 @@ bool PaintSave::suppress_persist = false;
 
 namespace {
 
-// Halves the picture by averaging 2 x 2 blocks, alpha-weighted like the bilinear stretch.
+// Halves the picture by averaging 2 x 2 blocks, colours weighted by alpha like the bilinear stretch.
+// Integer sums and a shortcut for fully transparent blocks: element layers are mostly empty.
 rt::Image halve(const rt::Image& src) {
     rt::Image dst(src.width / 2, src.height / 2);
-    for (int y = 0; y < dst.height; ++y)
-        for (int x = 0; x < dst.width; ++x) {
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                const uint8_t* p = src.pixel(2 * x + (k & 1), 2 * y + (k >> 1));
-                float wa = p[3];
-                a += wa;
-                r += wa * p[0];
-                g += wa * p[1];
-                b += wa * p[2];
-            }
-            uint8_t* q = dst.pixel(x, y);
-            if (a > 0) {
-                q[0] = (uint8_t)(r / a + 0.5f);
-                q[1] = (uint8_t)(g / a + 0.5f);
-                q[2] = (uint8_t)(b / a + 0.5f);
-            } else {
-                q[0] = q[1] = q[2] = 0;
-            }
-            q[3] = (uint8_t)(a / 4 + 0.5f);
+    const size_t row = (size_t)src.width * 4;
+    for (int y = 0; y < dst.height; ++y) {
+        const uint8_t* r0 = &src.rgba[(size_t)(2 * y) * row];
+        const uint8_t* r1 = r0 + row;
+        uint8_t* q = dst.pixel(0, y);
+        for (int x = 0; x < dst.width; ++x, q += 4, r0 += 8, r1 += 8) {
+            uint32_t a0 = r0[3], a1 = r0[7], a2 = r1[3], a3 = r1[7];
+            uint32_t a = a0 + a1 + a2 + a3;
+            if (a == 0) continue;  // the new image starts transparent
+            for (int c = 0; c < 3; ++c)
+                q[c] = (uint8_t)((a0 * r0[c] + a1 * r0[4 + c] + a2 * r1[c] + a3 * r1[4 + c] + a / 2) / a);
+            q[3] = (uint8_t)((a + 2) / 4);
         }
+    }
     return dst;
 }
 
 // Bilinear stretch to the thumbnail size. A layer at least twice the thumbnail's size is first halved
 // until it is not: four bilinear taps alone would skip most of a thin outline stroke and leave it broken
 // in the small picture (rejected alternative: a full box filter, slower for no visible gain).
-rt::Image stretch_to_thumb(rt::Image img) {
+rt::Image stretch_to_thumb(const rt::Image& src) {
+    if (src.width < 2 * PaintSave::THUMB_W || src.height < 2 * PaintSave::THUMB_H)
+        return rt::resize_bilinear(src, PaintSave::THUMB_W, PaintSave::THUMB_H);
+    rt::Image img = halve(src);
     while (img.width >= 2 * PaintSave::THUMB_W && img.height >= 2 * PaintSave::THUMB_H) img = halve(img);
     return rt::resize_bilinear(img, PaintSave::THUMB_W, PaintSave::THUMB_H);
 }
 
 // Draws one layer of the level over the thumbnail; an empty path or an unloadable image draws nothing.
+// A layer the paint screen has on show is taken from the texture cache, so finishing a picture decodes
+// nothing; otherwise the file is decoded for this thumbnail alone and not cached (the level strip may
+// build thumbnails of many levels, and their full-size layers must not stay in memory).
 void draw_layer(rt::Image& thumb, const std::string& image, rt::Color tint) {
     if (image.empty()) return;
     std::string path = PaintLevel::asset_path(image);
-    auto bytes = rt::files::read_res(path);
-    if (!bytes) {
-        if (GameLog* log = svc::log()) log->warning("Paint", "thumbnail layer missing", {{"file", path}});
-        return;
+    rt::Image layer;
+    if (auto tex = rt::cached_texture(path)) {
+        layer = stretch_to_thumb(tex->image());
+    } else {
+        auto bytes = rt::files::read_res(path);
+        if (!bytes) {
+            if (GameLog* log = svc::log()) log->warning("Paint", "thumbnail layer missing", {{"file", path}});
+            return;
+        }
+        auto decoded = rt::decode_png(*bytes, path);
+        if (!decoded || decoded->empty()) return;
+        layer = stretch_to_thumb(*decoded);
     }
-    auto decoded = rt::decode_png(*bytes, path);
-    if (!decoded || decoded->empty()) return;
-    rt::Image layer = stretch_to_thumb(std::move(*decoded));
     if (!(tint == rt::Color::white())) rt::tint_image(layer, tint);
     rt::blend_over(thumb, layer, 0, 0);
 }

@@ -123,6 +123,12 @@ std::shared_ptr<Texture> load_texture(const std::string& res_path) {
     return tex;
 }
 
+std::shared_ptr<Texture> cached_texture(const std::string& res_path) {
+    auto& cache = texture_cache();
+    auto it = cache.find(res_path);
+    return it == cache.end() ? nullptr : it->second;
+}
+
 bool texture_exists(const std::string& res_path) { return files::res_exists(res_path); }
 
 void clear_texture_cache() { texture_cache().clear(); }

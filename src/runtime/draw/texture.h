@@ -56,6 +56,8 @@ void renderer_destroyed(SDL_Renderer* renderer);
 // Loads a PNG of the resource tree (path relative to the resource root, e.g. "assets/fx/star.png"),
 // cached by path. Missing or corrupt: warns once and returns null.
 std::shared_ptr<Texture> load_texture(const std::string& res_path);
+// The texture of a path when load_texture has it cached already, else null (nothing is loaded).
+std::shared_ptr<Texture> cached_texture(const std::string& res_path);
 // True when the file exists in the resource tree (no warning).
 bool texture_exists(const std::string& res_path);
 // Drops the texture cache (tests).

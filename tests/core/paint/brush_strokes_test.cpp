@@ -123,6 +123,10 @@ TEST(BrushStrokes, CoverageIncludesTheRimAndNothingBeyond) {
         {{-46.08f, 0}, 2, {0, 0}, true},
         {{-46.08f, -46.08f}, 2, {-92.2f, -46.08f}, false},
         {{1, 1}, 2, {-30, -30}, true},
+        // Far from the picture (a pointer dragged off it) coverage works the same.
+        {{5000, -5000}, 1, {5020, -5000}, true},
+        {{5000, -5000}, 1, {5040, -5000}, false},
+        {{-3000, 2500}, 2, {-3000, 2500 + 40}, true},
     };
     for (const Case& c : cases) {
         BrushStrokes s;

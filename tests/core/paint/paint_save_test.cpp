@@ -174,6 +174,17 @@ TEST_F(PaintSaveTest, BrokenLevelGivesNoThumbnailAndAMissingLayerIsLeftOut) {
     EXPECT_EQ(at(*thumb, 50, 110), (std::array<int, 4>{255, 32, 32, 255}));
 }
 
+TEST_F(PaintSaveTest, LayersOnShowAreTakenFromTheTextureCache) {
+    write_level7();
+    ASSERT_TRUE(rt::load_texture("assets/levels/t_e0.png"));  // as the paint screen shows it
+    t.env.res.write("assets/levels/t_e0.png", "gone");         // the file itself no longer decodes
+    auto thumb = PaintSave::build_thumb(7, {1, 1});
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(at(*thumb, 50, 110), (std::array<int, 4>{255, 32, 32, 255}));
+    // Building from the files does not fill the cache.
+    EXPECT_FALSE(rt::cached_texture("assets/levels/t_e1.png"));
+}
+
 TEST_F(PaintSaveTest, WrittenThumbnailIsTheBuiltOneAndWinsOverTheColoursGiven) {
     write_level7();
     PaintSave::write_thumb(7, {1, 1});
