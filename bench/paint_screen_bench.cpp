@@ -105,3 +105,20 @@ void BM_EnterTheLevelStrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EnterTheLevelStrip)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Each of the twenty levels entered once, its pictures read from the files (nothing cached yet).
+void BM_EnterEachLevelTheFirstTime(benchmark::State& state) {
+    PaintGame game;
+    int level = 0;
+    for (auto _ : state) {
+        level = level % tw::GameData::MAX_LEVELS + 1;
+        game.host->screens()->go_to("Level" + std::to_string(level));
+        game.app.tree().advance(1.0f / 60.0f);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EnterEachLevelTheFirstTime)->Unit(benchmark::kMillisecond)->Iterations(20);
