@@ -5,9 +5,12 @@
 
 #include "core/paint/paint_level.h"
 #include "screen_fixture.h"
+#include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_button.h"
 #include "screens/paint_screen.h"
 #include "services/game_data.h"
+#include "services/loc/languages.h"
+#include "services/prefs/prefs.h"
 
 namespace {
 
@@ -22,6 +25,40 @@ void paint_over(GameHarness& game, const tw::PaintElement& e) {
     game.rt->press(p->level_root->to_global(e.samples.front()));
     for (rt::Vec2 s : e.samples) game.rt->move(p->level_root->to_global(s));
     game.rt->release(p->level_root->to_global(e.samples.back()));
+}
+
+// Every caption of the paint menus and the paint screen fits its button in every language, and the
+// texts that are no buttons' (the panel's title and counts, the difficulty under the title band) fit the
+// room the layout gives them.
+TEST(PaintLook, EveryCaptionFitsInEveryLanguage) {
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        const std::string code(tw::LANGS[(size_t)lang].code);
+        GameHarness game(1024, 768, std::to_string(lang));
+        game.host->data()->difficulty_coeff = 5;
+        // A painting stored for level 1, so the paint screen opens with the resume panel's texts.
+        game.host->prefs()->set_string("PaintDataColors1", "1,2,3,4,5,6");
+        for (const char* screen : {"SelectDifficulty", "SelectLevel", "Level1"}) {
+            game.go(screen, 0.1f);
+            ASSERT_NE(game.screen(), nullptr);
+            twtest::for_each_captioned_button(game.screen()->world, [&](tw::TkNode* n, tw::BmLabel* l) {
+                rt::Vec2 size = l->measure();
+                EXPECT_LE(size.x, n->sprite_box.w + 0.5f) << code << " " << screen << " " << n->name() << ": " << l->text();
+                EXPECT_LE(size.y, n->sprite_box.h + 0.5f) << code << " " << screen << " " << n->name() << ": " << l->text();
+            });
+        }
+        struct Room { const char* under; const char* name; float width; };
+        const Room rooms[] = {{"InfoPaper", "Title", 780.0f}, {"InfoPaper", "LabelGood", 250.0f},
+                              {"InfoPaper", "LabelBad", 250.0f}, {"InfoPaper", "LabelAll", 250.0f},
+                              {"PanelUp", "LabelAll", 180.0f}};
+        ASSERT_EQ(paint(game)->panel_mode(), tw::PaintScreen::PanelMode::RESUME) << code;
+        for (const Room& r : rooms) {
+            tw::TkNode* n = tw::find_tk_node(game.node(r.under), r.name);
+            ASSERT_NE(n, nullptr) << r.name;
+            EXPECT_LE(n->label->measure().x, r.width) << code << " " << r.under << "/" << r.name << ": " << n->label->text();
+        }
+        game.go("SelectLevel", 0.1f);
+        EXPECT_LE(game.node("TextMeshDiff")->label->measure().x, 900.0f) << code;
+    }
 }
 
 TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
