@@ -163,3 +163,38 @@ TEST(MathStatisticMark, TheChartsNumberStandsOutAndFollowsTheChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MathStatisticPlay, ThreeRunsPlayedShowAsThreePairsOfBars) {
+    twtest::GameHarness game;
+    for (int run = 0; run < 3; ++run) {
+        twtest::choose_exercise(game, "Add", 5);
+        game.go("MathSelectNumber");
+        ASSERT_TRUE(game.tap("Button5", 0.5f));
+        tw::MathGame* g = twtest::math_game(game);
+        ASSERT_NE(g, nullptr);
+        for (int i = 0; i < g->total(); ++i) {
+            if (run == 1 && i == 0) {  // one mistake in the second run
+                int right = twtest::board_answer(game);
+                ASSERT_TRUE(twtest::answer(game, right == 0 ? 1 : 0));
+            }
+            ASSERT_TRUE(twtest::solve_current(game)) << run << " " << i;
+        }
+        EXPECT_EQ(game.host->screens()->current_file(), "math_select_number");
+    }
+    ASSERT_TRUE(game.tap("ButtonStats", 0.8f));
+    auto* s = dynamic_cast<tw::MathStatistic*>(game.screen());
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> errors;
+    int time_bars = 0;
+    for (const auto& c : s->bars()->children()) {
+        auto* v = dynamic_cast<tw::BmLabel*>(c->find_child("Value"));
+        if (c->name() == "ErrorBar") errors.push_back(v->text());
+        else ++time_bars;
+    }
+    EXPECT_EQ(time_bars, 3);
+    EXPECT_EQ(errors, (std::vector<std::string>{"0", "1", "0"}));
+}
+
+}  // namespace

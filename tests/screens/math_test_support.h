@@ -76,6 +76,9 @@ inline int board_answer(GameHarness& game) {
         return t[0].gap ? t[2].n + t[1].n : t[1].gap ? t[0].n - t[2].n : t[0].n - t[1].n;
     }
     std::string s[3] = {slot_text(game, "A"), slot_text(game, "B"), slot_text(game, "C")};
+    // The gap reads "?" until an apple has been held over it; then it stays blank.
+    for (std::string& t : s)
+        if (t.empty()) t = "?";
     auto num = [&](int i) { return std::stoi(s[i]); };
     if (s[0] == "?") return op == "+" ? num(2) - num(1) : op == "-" ? num(2) + num(1) : op == "*" ? num(2) / num(1) : num(2) * num(1);
     if (s[1] == "?") return op == "+" ? num(2) - num(0) : op == "-" ? num(0) - num(2) : op == "*" ? num(2) / num(0) : num(0) / num(2);
