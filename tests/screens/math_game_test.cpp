@@ -107,11 +107,17 @@ TEST_F(MathGameTest, LeavingHalfWayResumesTheSameExercise) {
     game.tap("ButtonNext", 0.3f);
     std::vector<tw::MathExample> examples = g->examples();
     std::vector<int> order = g->order();
+    game.step_seconds(3.0f);
+    double elapsed = g->elapsed();
+    EXPECT_GE(elapsed, 3.0) << "time runs on every frame";
     game.tap("ButtonExit", 0.5f);
     auto peek = tw::MathSession::peek("Add", 5);
     ASSERT_TRUE(peek.has_value());
     EXPECT_EQ(peek->done, 2);
     EXPECT_EQ(peek->total, 6);
+    auto saved = tw::MathSession::load_session("Add", 5);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NEAR(saved->elapsed, elapsed, 0.1);
 
     g = start("Add", 5);
     ASSERT_NE(g, nullptr);
@@ -119,6 +125,7 @@ TEST_F(MathGameTest, LeavingHalfWayResumesTheSameExercise) {
     EXPECT_EQ(g->order(), order);
     EXPECT_EQ(g->index(), 3);
     EXPECT_EQ(counter(), "2 / 6");
+    EXPECT_GE(g->elapsed(), elapsed) << "the clock goes on from the stored time";
     const tw::MathExample& third = examples[order[2]];
     const std::string shown_values[3] = {slot_text(game, "A"), slot_text(game, "B"), slot_text(game, "C")};
     const int values[3] = {third.a, third.b, third.c};
