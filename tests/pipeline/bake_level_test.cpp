@@ -1,0 +1,145 @@
+// bake_level_test.cpp: the paint picture baker on small pictures: what it writes for a good one (layers
+// with the outline cleared, centres, label offsets, the count) and that it refuses, naming the fault,
+// every picture the paint screen could not use.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "runtime/draw/image.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+#if defined(TW_BAKE_LEVEL_TOOL) && defined(TW_RSVG_CONVERT_TOOL)
+
+// A good picture: a 200 x 200 square (element 0) and a circle of radius 90 (element 1), both outlined.
+std::string picture(const std::string& head = R"(width="900" height="675" viewBox="0 0 900 675")",
+                    const std::string& elements =
+                        R"(<g id="element-0" data-label-dx="1.5" data-label-dy="-0.25"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>
+  <g id="element-1"><circle cx="600" cy="400" r="90" fill="#FFFFFF"/></g>)",
+                    const std::string& outline =
+                        R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><rect x="100" y="100" width="200" height="200"/><circle cx="600" cy="400" r="90"/></g>)") {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + head + ">\n  <defs></defs>\n  " + elements + "\n  " + outline +
+           "\n</svg>\n";
+}
+
+struct Bake {
+    int status = 0;
+    std::string messages;
+};
+
+Bake run_bake(const twtest::TempDir& dir, const std::string& svg) {
+    dir.write("art/level05.svg", svg);
+    std::string cmd = std::string("\"") + TW_BAKE_LEVEL_TOOL + "\" \"" + TW_RSVG_CONVERT_TOOL + "\" \"" +
+                      dir.file("art/level05.svg") + "\" \"" + dir.file("res") + "\" \"" + dir.file("work") + "\" 2>&1";
+    Bake out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, "popen failed"};
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.messages.append(buf, n);
+    out.status = pclose(p);
+    return out;
+}
+
+rt::Image read_png(const twtest::TempDir& dir, const std::string& rel) {
+    auto img = rt::decode_png(dir.read(rel), rel);
+    return img ? *img : rt::Image();
+}
+
+TEST(BakeLevel, WritesTheLayersAndTheLevelFile) {
+    twtest::TempDir dir;
+    Bake bake = run_bake(dir, picture());
+    ASSERT_EQ(bake.status, 0) << bake.messages;
+    auto level = nlohmann::json::parse(dir.read("res/levels/level05.json"));
+    EXPECT_EQ(level["base"]["image"], "levels/level05_base.png");
+    EXPECT_EQ(level["element_count"], 2);
+    ASSERT_EQ(level["elements"].size(), 2u);
+    const auto& square = level["elements"][0];
+    EXPECT_EQ(square["index"], 0);
+    EXPECT_EQ(square["image"], "levels/level05_e0.png");
+    // The square's middle (200, 200) from the canvas middle (450, 337.5).
+    EXPECT_NEAR(square["center"][0].get<double>(), -250.0, 2.0);
+    EXPECT_NEAR(square["center"][1].get<double>(), -137.5, 2.0);
+    EXPECT_EQ(square["label_offset"][0].get<double>(), 1.5);
+    EXPECT_EQ(square["label_offset"][1].get<double>(), -0.25);
+    const auto& circle = level["elements"][1];
+    EXPECT_EQ(circle["index"], 1);
+    EXPECT_NEAR(circle["center"][0].get<double>(), 150.0, 2.0);
+    EXPECT_NEAR(circle["center"][1].get<double>(), 62.5, 2.0);
+    EXPECT_EQ(circle["label_offset"], nlohmann::json::array({0.0, 0.0}));
+
+    rt::Image base = read_png(dir, "res/assets/levels/level05_base.png");
+    rt::Image e0 = read_png(dir, "res/assets/levels/level05_e0.png");
+    ASSERT_EQ(base.width, 900);
+    ASSERT_EQ(base.height, 675);
+    ASSERT_EQ(e0.width, 900);
+    ASSERT_EQ(e0.height, 675);
+    EXPECT_EQ(e0.pixel(200, 200)[3], 255);  // inside
+    EXPECT_EQ(e0.pixel(104, 200)[3], 255);  // just inside the stroke
+    EXPECT_EQ(e0.pixel(100, 200)[3], 0);    // under the outline stroke: cleared
+    EXPECT_EQ(e0.pixel(60, 200)[3], 0);     // outside
+    EXPECT_EQ(e0.pixel(600, 400)[3], 0);    // the other element
+    EXPECT_EQ(base.pixel(100, 200)[3], 255);
+    EXPECT_EQ(base.pixel(200, 200)[3], 0);
+}
+
+TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
+    const std::string good_elements = R"(<g id="element-0"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)";
+    const std::string outline = R"(<g id="outline" stroke="#4B3328"><path d="M0 0"/></g>)";
+    struct Case { const char* what; std::string svg; const char* message; };
+    const Case cases[] = {
+        {"another canvas", picture(R"(width="800" height="600" viewBox="0 0 800 600")"), "canvas"},
+        {"a repeated index",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 good_elements + R"(<g id="element-0"><rect x="500" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "two elements have index 0"},
+        {"an index that is no number",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")", R"(<g id="element-x"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "not a whole number"},
+        {"no outline", picture(R"(width="900" height="675" viewBox="0 0 900 675")", good_elements, ""), "no <g id=\"outline\">"},
+        {"no element", picture(R"(width="900" height="675" viewBox="0 0 900 675")", "", outline), "no <g id=\"element-K\">"},
+        {"drawing outside the groups",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")", good_elements + R"(<rect x="0" y="0" width="10" height="10"/>)", outline),
+         "at the top level"},
+        {"overlapping elements",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 good_elements + R"(<g id="element-1"><rect x="250" y="250" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "overlap"},
+        {"an element between the sample points",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 good_elements + R"(<g id="element-1"><rect x="400" y="400" width="17" height="17" fill="#FFFFFF"/></g>)", outline),
+         "sample grid"},
+        {"an element too small for a finger",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 good_elements + R"(<g id="element-1"><rect x="500" y="400" width="70" height="200" fill="#FFFFFF"/></g>)", outline),
+         "less than 80x80"},
+        {"a sliver",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 good_elements + R"(<g id="element-1"><rect x="500" y="300" width="30" height="300" fill="#FFFFFF"/><rect x="500" y="300" width="300" height="30" fill="#FFFFFF"/></g>)", outline),
+         "nowhere thicker"},
+        {"a label offset that is no number",
+         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+                 R"(<g id="element-0" data-label-dx="left"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "not a number"},
+    };
+    for (const Case& c : cases) {
+        twtest::TempDir dir;
+        Bake bake = run_bake(dir, c.svg);
+        EXPECT_NE(bake.status, 0) << c.what;
+        EXPECT_NE(bake.messages.find(c.message), std::string::npos) << c.what << ": " << bake.messages;
+        EXPECT_NE(bake.messages.find("level05.svg"), std::string::npos) << c.what;
+        EXPECT_FALSE(dir.exists("res/levels/level05.json")) << c.what;
+    }
+}
+
+#else
+
+TEST(BakeLevel, NeedsTheBakeStep) {
+    GTEST_SKIP() << "built without the bake step (TW_BAKE off or rsvg-convert missing)";
+}
+
+#endif
+
+}  // namespace
