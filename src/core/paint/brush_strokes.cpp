@@ -11,7 +11,7 @@
 namespace tw {
 
 BrushStrokes::BrushStrokes(std::string name)
-    : rt::Node(std::move(name)), _near((size_t)(4 * NEAR_CELLS * NEAR_CELLS)) {}
+    : rt::Node(std::move(name)), _near((size_t)(4 * NEAR_CELLS * NEAR_CELLS)), _near_full(_near.size(), 0) {}
 BrushStrokes::~BrushStrokes() = default;
 
 float BrushStrokes::brush_radius(int brush_index) {
@@ -73,7 +73,10 @@ void BrushStrokes::add(rt::Vec2 point, int brush_index, rt::Color color) {
 
 void BrushStrokes::clear() {
     _stamps.clear();
-    for (int i : _near_used) _near[(size_t)i].clear();
+    for (int i : _near_used) {
+        _near[(size_t)i].clear();
+        _near_full[(size_t)i] = 0;
+    }
     _near_used.clear();
     _far.clear();
     _reach = {};
@@ -97,7 +100,16 @@ void BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color)
     }
     int brush = std::clamp(brush_index, 0, BRUSH_COUNT - 1);
     float r = brush_radius(brush);
-    cell(cell_of(point.x), cell_of(point.y), true)->push_back({point.x, point.y, r * r});
+    int cx = cell_of(point.x), cy = cell_of(point.y);
+    cell(cx, cy, true)->push_back({point.x, point.y, r * r});
+    // A large disc can hold its whole cell; points there are then answered without distance tests. The
+    // corners must lie a little inside the rim, so rounding never calls a point covered that is not.
+    if (cx >= -NEAR_CELLS && cx < NEAR_CELLS && cy >= -NEAR_CELLS && cy < NEAR_CELLS) {
+        float x0 = cx * CELL - point.x, y0 = cy * CELL - point.y, x1 = x0 + CELL, y1 = y0 + CELL;
+        float far_x = std::max(x0 * x0, x1 * x1), far_y = std::max(y0 * y0, y1 * y1);
+        if (far_x + far_y <= r * r * 0.999f)
+            _near_full[(size_t)((cy + NEAR_CELLS) * 2 * NEAR_CELLS + (cx + NEAR_CELLS))] = 1;
+    }
     rt::Rect disc(point.x - r, point.y - r, 2 * r, 2 * r);
     if (_stamps.empty()) {
         _reach = disc;
@@ -145,6 +157,9 @@ bool BrushStrokes::covers(rt::Vec2 point) const {
     if (point.x < _reach.x - 1 || point.y < _reach.y - 1 || point.x > _reach.right() + 1 || point.y > _reach.bottom() + 1)
         return false;
     int cx = cell_of(point.x), cy = cell_of(point.y);
+    if (cx >= -NEAR_CELLS && cx < NEAR_CELLS && cy >= -NEAR_CELLS && cy < NEAR_CELLS &&
+        _near_full[(size_t)((cy + NEAR_CELLS) * 2 * NEAR_CELLS + (cx + NEAR_CELLS))])
+        return true;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const std::vector<Disc>* discs = cell(cx + dx, cy + dy);

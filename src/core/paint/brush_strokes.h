@@ -95,6 +95,7 @@ private:
     std::vector<Stamp> _stamps;
     std::vector<std::vector<Disc>> _near;                    // (cy + 32) * 64 + (cx + 32)
     std::vector<int> _near_used;                             // flat cells that hold discs
+    std::vector<uint8_t> _near_full;                         // flat cells some disc covers whole
     std::unordered_map<int64_t, std::vector<Disc>> _far;     // cells outside the flat ones
     rt::Rect _reach;  // what the discs can cover: points outside it are answered without the grid
     int _stroke_counter = 0;
