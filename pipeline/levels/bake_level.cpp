@@ -182,10 +182,25 @@ Picture render(const std::string& rsvg, const std::string& svg_text, const fs::p
     return p;
 }
 
+// Writes the layer as PNG: grey and alpha when every pixel is grey (white regions with grey shading),
+// which halves what the game inflates when it loads the layer; RGBA otherwise.
 void write_png(const fs::path& path, const Picture& p) {
     stbi_write_png_compression_level = 9;
-    if (!stbi_write_png(path.string().c_str(), p.w, p.h, 4, p.rgba.data(), p.w * 4))
-        fail("cannot write " + path.string());
+    bool grey = true;
+    for (size_t i = 0; grey && i < p.rgba.size(); i += 4)
+        grey = p.rgba[i] == p.rgba[i + 1] && p.rgba[i] == p.rgba[i + 2];
+    int ok = 0;
+    if (grey) {
+        std::vector<unsigned char> ga((size_t)p.w * p.h * 2);
+        for (size_t i = 0, j = 0; i < p.rgba.size(); i += 4, j += 2) {
+            ga[j] = p.rgba[i];
+            ga[j + 1] = p.rgba[i + 3];
+        }
+        ok = stbi_write_png(path.string().c_str(), p.w, p.h, 2, ga.data(), p.w * 2);
+    } else {
+        ok = stbi_write_png(path.string().c_str(), p.w, p.h, 4, p.rgba.data(), p.w * 4);
+    }
+    if (!ok) fail("cannot write " + path.string());
 }
 
 // Chamfer (3-4) distance of every inside pixel to the nearest outside pixel, in pixels; the canvas

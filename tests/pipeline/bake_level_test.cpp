@@ -83,6 +83,9 @@ TEST(BakeLevel, WritesTheLayersAndTheLevelFile) {
     EXPECT_EQ(e0.pixel(600, 400)[3], 0);    // the other element
     EXPECT_EQ(base.pixel(100, 200)[3], 255);
     EXPECT_EQ(base.pixel(200, 200)[3], 0);
+    // A white element is stored as grey and alpha (PNG colour type 4), the brown outline as RGBA (6).
+    EXPECT_EQ(dir.read("res/assets/levels/level05_e0.png").at(25), 4);
+    EXPECT_EQ(dir.read("res/assets/levels/level05_base.png").at(25), 6);
 }
 
 TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
