@@ -174,7 +174,8 @@ TEST(MathStatisticPlay, ThreeRunsPlayedShowAsThreePairsOfBars) {
         ASSERT_TRUE(game.tap("Button5", 0.5f));
         tw::MathGame* g = twtest::math_game(game);
         ASSERT_NE(g, nullptr);
-        for (int i = 0; i < g->total(); ++i) {
+        const int total = g->total();  // Next after the last example ends the screen
+        for (int i = 0; i < total; ++i) {
             if (run == 1 && i == 0) {  // one mistake in the second run
                 int right = twtest::board_answer(game);
                 ASSERT_TRUE(twtest::answer(game, right == 0 ? 1 : 0));
