@@ -7,6 +7,8 @@
 #include "screens/math_select_difficulty.h"
 #include "screens/math_select_number.h"
 #include "screens/math_statistic.h"
+#include "screens/math_three_game.h"
+#include "screens/math_three_select_number.h"
 #include "screens/paint_screen.h"
 #include "screens/select_difficulty.h"
 #include "screens/select_level.h"
@@ -24,6 +26,8 @@ void register_screens(Screens& screens) {
     screens.register_screen("select_difficulty", [] { return std::make_unique<SelectDifficulty>(); });
     screens.register_screen("select_level", [] { return std::make_unique<SelectLevel>(); });
     screens.register_screen("paint", [] { return std::make_unique<PaintScreen>(); });
+    screens.register_screen("math_three_select_number", [] { return std::make_unique<MathThreeSelectNumber>(); });
+    screens.register_screen("math_three_game", [] { return std::make_unique<MathThreeGame>(); });
 }
 
 }  // namespace tw

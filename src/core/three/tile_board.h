@@ -1,0 +1,74 @@
+// tile_board.h: the tiles and slots of the three-number game. Five tiles (three numbers and the two
+// operators) each keep a fixed place in tile order, empty when the layout lacks the node, so a missing
+// tile never shifts the others' homes or the order they are dealt in. Four slots form the line
+// "left operator right = result". The board answers the geometry: which tile a press picks, which slot a
+// tile snaps to, which tile sits on a slot, and what a drop does (snap, swap or stay).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "runtime/scene/node.h"
+
+namespace tw {
+
+class TkNode;
+
+class TileBoard {
+public:
+    static constexpr int TILE_COUNT = 5;
+    static constexpr int NUMBER_COUNT = 3;
+    static constexpr int SLOT_COUNT = 4;
+    // A tile snaps to a slot whose centre is nearer than one and a half layout units.
+    static constexpr float SNAP_DIST = 1.5f * 38.4f;
+    // A tile whose centre lies this near a slot's centre sits on that slot.
+    static constexpr float ON_SLOT = 1.0f;
+    static constexpr std::array<const char*, TILE_COUNT> TILE_NAMES = {"Number1", "Number2", "Number3",
+                                                                        "OperationAdd", "OperationSub"};
+    static constexpr std::array<const char*, SLOT_COUNT> SLOT_NAMES = {"A", "Operaion", "B", "C"};
+
+    // What a drop did: the slot it landed on and the tile it pushed out (-1 for none).
+    struct Drop {
+        int slot = -1;
+        int displaced = -1;
+    };
+
+    // Takes the tiles among the direct children of `move` and the slots among those of `form`, each
+    // tile's position as its home; returns the names of the tiles and slots that are missing.
+    std::vector<std::string> collect(const rt::Node* move, const rt::Node* form);
+
+    TkNode* tile(int index) const;
+    TkNode* slot(int index) const;
+    rt::Vec2 home(int index) const { return _homes[(size_t)index]; }
+    // Whether all four slots exist (a line can only be read then).
+    bool has_all_slots() const;
+
+    // The tile a press at a global point picks: the last tile whose picture holds the point, else the last
+    // one with a child picture that holds it; -1 for none.
+    int tile_at(rt::Vec2 global) const;
+    // The slot nearest to a tile's centre, closer than SNAP_DIST (the earlier slot on a tie); -1 for none.
+    int snap_target(int tile) const;
+    // The first tile other than `except` that sits on a slot; -1 for none.
+    int occupant(int slot, int except = -1) const;
+    // The text a tile shows (empty without a label) and the text of the tile on a slot (empty if none).
+    std::string tile_text(int tile) const;
+    std::string slot_value(int slot) const;
+    // The line the slots spell: "left operator right = result".
+    std::string line() const;
+
+    // Puts a tile's centre on a slot's centre.
+    void put_on_slot(int tile, int slot);
+    // Settles a dropped tile that was picked up at `origin` (its position in its parent then): on its snap
+    // target, sending that slot's occupant to `origin`, or left where it lies.
+    Drop settle(int tile, rt::Vec2 origin);
+    // Deals the number tiles to the number homes (tile entry[i] to home i) and sends the operators home.
+    // With number tiles missing, the present ones keep the order of `entry` among the present homes.
+    void deal(const std::array<int, NUMBER_COUNT>& entry);
+
+private:
+    std::array<rt::NodeRef, TILE_COUNT> _tiles;
+    std::array<rt::Vec2, TILE_COUNT> _homes{};
+    std::array<rt::NodeRef, SLOT_COUNT> _slots;
+};
+
+}  // namespace tw

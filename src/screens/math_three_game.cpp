@@ -1,0 +1,210 @@
+// math_three_game.cpp: entry, dealing a case, dragging tiles, checking a line, Next and the way back.
+#include "screens/math_three_game.h"
+
+#include <numeric>
+
+#include "core/toolkit/bm_label.h"
+#include "core/toolkit/juice.h"
+#include "core/toolkit/tk_node.h"
+#include "runtime/platform/system.h"
+#include "screens/math_three_select_number.h"
+#include "screens/three_screen_parts.h"
+#include "services/audio/audio.h"
+#include "services/services.h"
+
+namespace tw {
+
+namespace {
+
+const std::vector<std::pair<const char*, const char*>> TEXTS = {{"ButtonExit", "labelButtonBack"},
+                                                     {"PanelUp", "labelThreeTitle1"},
+                                                     {"ButtonOK", "labelButtonOK"},
+                                                     {"ButtonNext", "labelButtonNextExample"},
+                                                     {"Hint", "labelThreeDragHint"}};
+
+// Room of the free-standing captions, in world coordinates: the title right of the back button, the
+// hint in the column beside the blackboard.
+constexpr rt::Rect TITLE_BOX = {-290.0f, -380.0f, 770.0f, 70.0f};
+constexpr rt::Rect HINT_BOX = {236.0f, -280.0f, 268.0f, 290.0f};
+
+}  // namespace
+
+MathThreeGame::MathThreeGame() : TkScreen("math_three_game") {
+    TW_HANDLER(ButtonExampleOK);
+    TW_HANDLER(ButtonNextExample);
+    TW_HANDLER(ButtonExit);
+}
+
+void MathThreeGame::setup() {
+    three::fit_backdrops(*this);
+    three::set_texts(*this, TEXTS);
+    three::fit_in_world_box(*this, "PanelUp", TITLE_BOX);
+    three::fit_in_world_box(*this, "Hint", HINT_BOX);
+    collect_nodes();
+
+    Prefs* prefs = svc::prefs();
+    _cases = &FactFamilies::table_for(prefs ? prefs->get_int(MathThreeSelectNumber::PREF_RANGE, 10) : 10);
+    _order.resize(_cases->size());
+    std::iota(_order.begin(), _order.end(), 0);
+    rt::sys::rng().shuffle(_order);
+    _case_index = 0;
+
+    reset_case();
+    if (TkNode* next = node("ButtonNext")) next->set_active(false);
+    if (TkNode* ok = node("ButtonOK")) ok->set_active(true);
+}
+
+void MathThreeGame::on_resize() { three::fit_backdrops(*this); }
+
+// Takes the tiles, slots and blackboard lines into their fixed places and reports each missing node
+// once, here, so play goes on with what the layout has.
+void MathThreeGame::collect_nodes() {
+    std::vector<std::string> missing = _board.collect(node("ExampleMove"), node("ExampleForm"));
+    TkNode* board = node("ExampleString");
+    _lines.clear();
+    for (int i = 1; i <= LINE_COUNT; ++i) {
+        std::string name = "Example" + std::to_string(i);
+        TkNode* n = find_tk_node(board, name, false);
+        _lines.push_back(n && n->find_label() ? n->ref() : rt::NodeRef());
+        if (!n || !n->find_label()) missing.push_back(name);
+    }
+    for (int i = 0; i < TileBoard::TILE_COUNT; ++i)
+        if (TkNode* t = _board.tile(i); t && !t->find_label()) missing.push_back(std::string(TileBoard::TILE_NAMES[(size_t)i]) + "/Label");
+    if (GameLog* log = svc::log())
+        for (const auto& name : missing) log->warning("Scene", "missing node " + name, {{"screen", layout_name}});
+}
+
+void MathThreeGame::set_line(int index, const std::string& text) {
+    if (auto* n = _lines[(size_t)index].as<TkNode>())
+        if (BmLabel* l = n->find_label()) l->set_text(text);
+}
+
+void MathThreeGame::play(const char* sound) {
+    if (Audio* audio = svc::audio()) audio->play(sound);
+}
+
+void MathThreeGame::reset_case() {
+    _solved_here = false;
+    _found.clear();
+    for (int i = 0; i < LINE_COUNT; ++i) set_line(i, "");
+
+    const FactFamily& family = current_case();
+    for (int i = 0; i < TileBoard::NUMBER_COUNT; ++i)
+        if (TkNode* t = _board.tile(i)) t->set_text(std::to_string(family.triple[(size_t)i]));
+    const auto& shuffles = FactFamilies::SHUFFLES;
+    _board.deal(shuffles[(size_t)rt::sys::rng().randi_range(0, (int)shuffles.size() - 1)]);
+
+    for (int i = 0; i < TileBoard::TILE_COUNT; ++i) {
+        TkNode* t = _board.tile(i);
+        if (!t) continue;
+        t->rotation = 0.0f;
+        Juice::bounce_pop(t, 0.04f * (float)i);
+    }
+}
+
+void MathThreeGame::input(rt::InputEvent& ev) {
+    TkScreen::input(ev);
+    if (ev.consumed) return;
+    switch (ev.type) {
+    case rt::InputType::PointerDown:
+        if (_drag < 0) {
+            int t = _board.tile_at(ev.position);
+            if (t >= 0) pick_up(t);
+        }
+        break;
+    case rt::InputType::PointerMotion:
+        if (_drag >= 0) drag_to(ev.position);
+        break;
+    case rt::InputType::PointerUp:
+        if (_drag >= 0) drop();
+        break;
+    default:
+        break;
+    }
+}
+
+void MathThreeGame::pick_up(int tile) {
+    TkNode* t = _board.tile(tile);
+    if (!t) return;
+    _drag = tile;
+    _drag_origin = t->position;
+    t->z_index = DRAG_Z;
+    t->z_relative = false;
+    if (Audio* audio = svc::audio()) audio->play_varied("move", 0.06f);
+    Juice::pick_up(t);
+}
+
+void MathThreeGame::drag_to(rt::Vec2 at) {
+    TkNode* t = _board.tile(_drag);
+    if (!t) return;
+    // The tile's centre follows the pointer itself, not the point it was grabbed at, and jumps onto a
+    // slot as soon as it comes near enough.
+    t->set_global_position(at);
+    int target = _board.snap_target(_drag);
+    if (target >= 0) _board.put_on_slot(_drag, target);
+}
+
+void MathThreeGame::drop() {
+    int tile = _drag;
+    _drag = -1;
+    TkNode* t = _board.tile(tile);
+    if (!t) return;
+    t->z_index = 0;
+    t->z_relative = true;
+    TileBoard::Drop d = _board.settle(tile, _drag_origin);
+    if (d.slot < 0) {
+        if (Audio* audio = svc::audio()) audio->play_varied("move", 0.06f);
+        Juice::put_down(t);
+        return;
+    }
+    if (TkNode* other = _board.tile(d.displaced)) Juice::land(other);
+    play("key");
+    Juice::land(t);
+}
+
+void MathThreeGame::ButtonExampleOK() {
+    if (!_board.has_all_slots()) return;
+    std::string line = _board.line();
+    const FactFamily& family = current_case();
+    if (!family.has_line(line) || _found.count(line)) {
+        play("error");
+        return;
+    }
+    if (GameLog* log = svc::log()) log->debug("Math", "triplet found", {{"example", line}});
+    _found.insert(line);
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        auto* n = _lines[(size_t)i].as<TkNode>();
+        if (!n || !n->find_label()->text().empty()) continue;
+        set_line(i, line);
+        Juice::pop_in(n);
+        break;
+    }
+    if (_found.size() < family.lines.size()) {
+        play("coin");
+        return;
+    }
+    _solved_here = true;
+    play("win");
+    if (TkNode* next = node("ButtonNext")) {
+        next->set_active(true);
+        Juice::pop_in(next);
+        if (_case_index + 1 >= (int)_order.size()) next->set_text(text_or_key("labelButtonEnd"));
+    }
+    if (TkNode* ok = node("ButtonOK")) ok->set_active(false);
+}
+
+void MathThreeGame::ButtonNextExample() {
+    if (!_solved_here) return;
+    if (TkNode* next = node("ButtonNext")) next->set_active(false);
+    if (TkNode* ok = node("ButtonOK")) ok->set_active(true);
+    if (_case_index + 1 >= (int)_order.size()) {
+        three::go("StartScene");
+        return;
+    }
+    ++_case_index;
+    reset_case();
+}
+
+void MathThreeGame::ButtonExit() { three::go("MathThreeSelectNumber"); }
+
+}  // namespace tw

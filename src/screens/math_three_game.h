@@ -1,0 +1,65 @@
+// math_three_game.h: the game screen of the three-number game. Three number tiles and the two operator
+// tiles are dragged into a four-slot form (left number, operator, right number, result); OK writes a
+// correct, new line of the fact family on the blackboard. When every line of the family is written the
+// case is solved and Next deals the next case; after the last case Next leads to the start screen.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/three/fact_families.h"
+#include "core/three/tile_board.h"
+#include "core/toolkit/tk_screen.h"
+
+namespace tw {
+
+class MathThreeGame : public TkScreen {
+public:
+    static constexpr int LINE_COUNT = 4;
+    // Depth of the tile being dragged, above everything of the screen.
+    static constexpr int DRAG_Z = 400;
+
+    MathThreeGame();
+
+    void setup() override;
+    void on_resize() override;
+    void on_escape() override { ButtonExit(); }
+
+    void ButtonExampleOK();
+    void ButtonNextExample();
+    void ButtonExit();
+
+    // Read-outs of the play state.
+    const std::vector<FactFamily>& cases() const { return *_cases; }
+    const std::vector<int>& order() const { return _order; }
+    int case_index() const { return _case_index; }
+    const FactFamily& current_case() const { return (*_cases)[(size_t)_order[(size_t)_case_index]]; }
+    bool solved_here() const { return _solved_here; }
+    const std::set<std::string>& found() const { return _found; }
+    const TileBoard& board() const { return _board; }
+    int dragged() const { return _drag; }
+
+protected:
+    void input(rt::InputEvent& event) override;
+
+private:
+    void collect_nodes();
+    void reset_case();
+    void pick_up(int tile);
+    void drag_to(rt::Vec2 at);
+    void drop();
+    void set_line(int index, const std::string& text);
+    void play(const char* sound);
+
+    const std::vector<FactFamily>* _cases = nullptr;
+    std::vector<int> _order;
+    int _case_index = 0;
+    bool _solved_here = false;
+    TileBoard _board;
+    std::vector<rt::NodeRef> _lines;  // the "Example%d" nodes, a null ref where one is missing
+    std::set<std::string> _found;     // the lines written for the current case
+    int _drag = -1;
+    rt::Vec2 _drag_origin;
+};
+
+}  // namespace tw

@@ -1,0 +1,27 @@
+// three_screen_parts.h: what the two screens of the three-number game share: stretching their backdrops,
+// setting their texts, and fitting free-standing captions (the title on its bar, the hints), which have
+// no button box of their own to be fitted into.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace tw {
+
+class TkScreen;
+
+namespace three {
+
+// Stretches "SpriteBackground" and the title bar "PanelUp" to the view's width.
+void fit_backdrops(TkScreen& screen);
+// Sets each named node's text from its key.
+void set_texts(TkScreen& screen, const std::vector<std::pair<const char*, const char*>>& texts);
+// Shrinks the label of a node so that it fits `box`, a rectangle in world coordinates.
+void fit_in_world_box(TkScreen& screen, const std::string& name, const rt::Rect& box);
+// Goes to a screen by its screen name.
+void go(const char* screen);
+
+}  // namespace three
+}  // namespace tw

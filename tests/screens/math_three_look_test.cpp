@@ -1,0 +1,92 @@
+// The three-number screens in every language: each button caption fits its button and the title and
+// hints stay in their room; with TW_CAPTURE_DIR set, captures of both screens (dealt, mid-play, solved)
+// in several scripts and sizes for a person to look at.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/toolkit/bm_label.h"
+#include "screen_fixture.h"
+#include "screens/math_three_game.h"
+#include "services/loc/languages.h"
+
+namespace {
+
+using twtest::GameHarness;
+
+// The label's text block in world coordinates.
+rt::Rect world_block(tw::TkScreen* screen, tw::BmLabel* l) {
+    rt::Vec2 size = l->measure();
+    int col = l->anchor() % 3, row = l->anchor() / 3;
+    rt::Vec2 top_left = {col == 0 ? 0.0f : col == 1 ? -size.x / 2 : -size.x,
+                         row == 0 ? 0.0f : row == 1 ? -size.y / 2 : -size.y};
+    rt::Vec2 a = screen->world->to_local(l->to_global(top_left));
+    rt::Vec2 b = screen->world->to_local(l->to_global(top_left + size));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool inside(const rt::Rect& inner, const rt::Rect& outer) {
+    return inner.left() >= outer.left() - 0.5f && inner.right() <= outer.right() + 0.5f &&
+           inner.top() >= outer.top() - 0.5f && inner.bottom() <= outer.bottom() + 0.5f;
+}
+
+// A node's picture box in world coordinates.
+rt::Rect world_box(tw::TkScreen* screen, tw::TkNode* n) {
+    rt::Vec2 a = screen->world->to_local(n->to_global(n->sprite_box.position()));
+    rt::Vec2 b = screen->world->to_local(n->to_global({n->sprite_box.right(), n->sprite_box.bottom()}));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST(MathThreeLook, CaptionsStayInTheirRoomInEveryLanguage) {
+    struct Screen { const char* name; const char* buttons[3]; };
+    const Screen screens[] = {{"MathThreeSelectNumber", {"ButtonExit", "Button10", "Button20"}},
+                              {"MathThreeGame", {"ButtonExit", "ButtonOK", "ButtonNext"}}};
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        GameHarness game(1024, 768, std::to_string(lang));
+        for (const Screen& s : screens) {
+            game.go(s.name, 0.1f);
+            tw::TkScreen* screen = game.screen();
+            ASSERT_NE(screen, nullptr);
+            std::string where = std::string(tw::LANGS[(size_t)lang].code) + " " + s.name + " ";
+            for (const char* name : s.buttons) {
+                tw::TkNode* n = game.node(name);
+                ASSERT_NE(n, nullptr) << where << name;
+                tw::BmLabel* l = n->find_label();
+                ASSERT_NE(l, nullptr) << where << name;
+                EXPECT_FALSE(l->text().empty()) << where << name;
+                EXPECT_TRUE(inside(world_block(screen, l), world_box(screen, n))) << where << name << ": " << l->text();
+            }
+            // The title stays on its bar and clear of the back button; the hint stays on the screen.
+            tw::BmLabel* title = game.node("PanelUp")->find_label();
+            rt::Rect title_block = world_block(screen, title);
+            rt::Rect bar = world_box(screen, game.node("PanelUp"));
+            rt::Rect back = world_box(screen, game.node("ButtonExit"));
+            EXPECT_GE(title_block.top(), bar.top()) << where << title->text();
+            EXPECT_LE(title_block.bottom(), -384.0f + 86.0f) << where << title->text();
+            EXPECT_GT(title_block.left(), back.right()) << where << title->text();
+            EXPECT_LE(title_block.right(), 512.0f) << where << title->text();
+            rt::Rect hint = world_block(screen, game.node("Hint")->find_label());
+            EXPECT_TRUE(inside(hint, {-512.0f, -384.0f, 1024.0f, 768.0f})) << where << "hint";
+        }
+    }
+}
+
+TEST(MathThreeLook, CapturesOfBothScreens) {
+    if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
+    struct Lang { const char* code; int index; };
+    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
+    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
+    for (const auto& sz : sizes) {
+        for (const auto& lang : langs) {
+            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
+            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
+            game.go("MathThreeSelectNumber");
+            game.capture("three_select_" + tag);
+            game.tap("Button20", 0.1f);
+            game.step_seconds(1.6f);
+            game.capture("three_game_" + tag);
+        }
+    }
+}
+
+}  // namespace
