@@ -1,9 +1,9 @@
 // math_three_game.cpp: entry, dealing a case, dragging tiles, checking a line, Next and the way back.
 #include "screens/math_three_game.h"
 
-#include <numeric>
-
+#include "core/math/example_tables.h"
 #include "core/toolkit/bm_label.h"
+#include "core/toolkit/fx.h"
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/system.h"
@@ -44,9 +44,7 @@ void MathThreeGame::setup() {
 
     Prefs* prefs = svc::prefs();
     _cases = &FactFamilies::table_for(prefs ? prefs->get_int(MathThreeSelectNumber::PREF_RANGE, 10) : 10);
-    _order.resize(_cases->size());
-    std::iota(_order.begin(), _order.end(), 0);
-    rt::sys::rng().shuffle(_order);
+    _order = ExampleTables::shuffled_indices((int)_cases->size());
     _case_index = 0;
 
     reset_case();
@@ -185,6 +183,8 @@ void MathThreeGame::ButtonExampleOK() {
     }
     _solved_here = true;
     play("win");
+    // A shower of stars over the finished board.
+    if (TkNode* board = node("ExampleString")) Fx::good_fill(board->parent(), board->position, rt::Color::white());
     if (TkNode* next = node("ButtonNext")) {
         next->set_active(true);
         Juice::pop_in(next);

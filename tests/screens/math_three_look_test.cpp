@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "core/toolkit/bm_label.h"
-#include "screen_fixture.h"
+#include "look_support.h"
+#include "three_play.h"
+#include "runtime/platform/system.h"
 #include "screens/math_three_game.h"
 #include "services/loc/languages.h"
 
@@ -73,20 +75,25 @@ TEST(MathThreeLook, CaptionsStayInTheirRoomInEveryLanguage) {
 
 TEST(MathThreeLook, CapturesOfBothScreens) {
     if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
-    struct Lang { const char* code; int index; };
-    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
-    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
-    for (const auto& sz : sizes) {
-        for (const auto& lang : langs) {
-            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
-            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
-            game.go("MathThreeSelectNumber");
-            game.capture("three_select_" + tag);
-            game.tap("Button20", 0.1f);
-            game.step_seconds(1.6f);
-            game.capture("three_game_" + tag);
-        }
-    }
+    twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int) {
+        rt::sys::rng().seed(7);
+        game.go("MathThreeSelectNumber");
+        game.capture("three_select_" + tag);
+        game.tap("Button20", 0.1f);
+        game.step_seconds(1.6f);
+        game.capture("three_game_" + tag);
+        // Two lines on the board and a line being built in the form.
+        twtest::ThreePlay play{game};
+        const auto& lines = play.screen()->current_case().lines;
+        play.enter_line(lines[0]);
+        play.enter_line(lines[lines.size() - 1]);
+        play.drag_to_slot("OperationAdd", "Operaion");
+        game.step_seconds(1.0f);
+        game.capture("three_playing_" + tag);
+        for (size_t i = 1; i + 1 < lines.size(); ++i) play.enter_line(lines[i]);
+        game.step_seconds(0.5f);
+        game.capture("three_solved_" + tag);
+    });
 }
 
 }  // namespace

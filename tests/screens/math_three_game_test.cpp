@@ -1,0 +1,280 @@
+// The three-number game as a child plays it: the range preference chooses the table, the screen deals
+// five tiles onto their homes, tiles snap, swap and stay where they are dropped, OK writes new correct
+// lines and answers wrong, repeated and incomplete ones with the error sound, a family is solved after
+// all its lines, Next deals the next case, and the end of the range leads to the start screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "runtime/platform/system.h"
+#include "three_play.h"
+
+namespace {
+
+using twtest::GameHarness;
+using twtest::ThreePlay;
+
+const char* const TILES[] = {"Number1", "Number2", "Number3", "OperationAdd", "OperationSub"};
+
+// Enters the game with a stored range (an empty text stores nothing).
+void enter_game(GameHarness& game, const std::string& range) {
+    if (!range.empty()) game.host->prefs()->set_int("MathThreeGameSelectedNumber", std::stoi(range));
+    game.go("MathThreeGame");
+}
+
+struct MathThreeGameTest : ::testing::Test {
+    GameHarness game;
+    ThreePlay play{game};
+    void SetUp() override {
+        rt::sys::rng().seed(20261230);
+        enter_game(game, "10");
+        ASSERT_NE(play.screen(), nullptr);
+    }
+    bool shown(const std::string& name) const {
+        tw::TkNode* n = game.node(name);
+        return n && n->is_visible_in_tree() && (!n->button || n->button->enabled);
+    }
+    // Enters every line of the current case, checking it is solved exactly at the last one.
+    void solve_case() {
+        std::vector<std::string> lines = play.screen()->current_case().lines;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_FALSE(play.screen()->solved_here());
+            play.enter_line(lines[i]);
+        }
+        EXPECT_TRUE(play.screen()->solved_here()) << lines.front();
+    }
+};
+
+TEST(MathThreeGameRange, TheStoredRangeChoosesTheTable) {
+    struct Case { const char* stored; size_t cases; std::string first_tiles_of_some_case; };
+    const Case cases[] = {{"", 22, "2 3 5"}, {"10", 22, "2 3 5"}, {"20", 30, "6 12 6"}, {"7", 22, "1 9 10"}};
+    for (const Case& c : cases) {
+        GameHarness game;
+        enter_game(game, c.stored);
+        auto* screen = dynamic_cast<tw::MathThreeGame*>(game.screen());
+        ASSERT_NE(screen, nullptr) << c.stored;
+        EXPECT_EQ(screen->cases().size(), c.cases) << c.stored;
+        EXPECT_EQ(screen->order().size(), c.cases) << c.stored;
+        std::set<int> seen(screen->order().begin(), screen->order().end());
+        EXPECT_EQ(seen.size(), c.cases) << "order is a permutation";
+        bool found = false;
+        for (const auto& f : screen->cases()) {
+            std::string t = std::to_string(f.triple[0]) + " " + std::to_string(f.triple[1]) + " " +
+                            std::to_string(f.triple[2]);
+            found |= t == c.first_tiles_of_some_case;
+        }
+        EXPECT_TRUE(found) << c.stored;
+    }
+}
+
+TEST_F(MathThreeGameTest, EntryDealsFiveTilesOntoTheirHomesAndHidesNext) {
+    ThreePlay& p = play;
+    for (const char* t : TILES) EXPECT_TRUE(shown(t)) << t;
+    for (const char* s : twtest::THREE_SLOTS) EXPECT_NE(game.node(s), nullptr) << s;
+    EXPECT_EQ(p.board(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(p.text_of("OperationAdd"), "+");
+    EXPECT_EQ(p.text_of("OperationSub"), "-");
+    EXPECT_FALSE(shown("ButtonNext"));
+    EXPECT_TRUE(shown("ButtonOK"));
+    EXPECT_EQ(play.screen()->case_index(), 0);
+
+    // The number tiles carry the triple in its stored order, and stand on the three number homes.
+    const auto& triple = play.screen()->current_case().triple;
+    std::multiset<std::string> homes, standing;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.text_of(TILES[i]), std::to_string(triple[(size_t)i]));
+        rt::Vec2 h = play.screen()->board().home(i);
+        homes.insert(std::to_string((int)h.x) + "," + std::to_string((int)h.y));
+        rt::Vec2 at = game.node(TILES[i])->position;
+        standing.insert(std::to_string((int)at.x) + "," + std::to_string((int)at.y));
+    }
+    EXPECT_EQ(homes, standing);
+    for (int i = 3; i < 5; ++i) EXPECT_EQ(game.node(TILES[i])->position, play.screen()->board().home(i));
+}
+
+TEST_F(MathThreeGameTest, PlayingTheWholeRangeSolvesEveryFamilyAndEndsOnTheStartScreen) {
+    // The doubles of the range need two lines, every other family four: 82 lines in 22 cases.
+    const std::set<std::string> doubles = {"4 4 8", "3 3 6", "5 5 10"};
+    int lines_written = 0;
+    for (int k = 0; k < 22; ++k) {
+        ASSERT_EQ(play.screen()->case_index(), k);
+        const auto& t = play.screen()->current_case().triple;
+        std::string triple = std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]);
+        size_t needed = doubles.count(triple) ? 2 : 4;
+        ASSERT_EQ(play.screen()->current_case().lines.size(), needed) << triple;
+        solve_case();
+        lines_written += (int)needed;
+        std::vector<std::string> board = play.board();
+        EXPECT_EQ((size_t)std::count_if(board.begin(), board.end(), [](auto& l) { return !l.empty(); }), needed);
+        EXPECT_TRUE(play.last_sound_is("win"));
+        EXPECT_TRUE(shown("ButtonNext"));
+        EXPECT_FALSE(shown("ButtonOK"));
+        std::string expected_caption = game.host->loc()->t(k == 21 ? "labelButtonEnd" : "labelButtonNextExample");
+        EXPECT_EQ(play.text_of("ButtonNext"), expected_caption) << k;
+        ASSERT_TRUE(game.tap("ButtonNext", 0.2f));
+        if (k < 21) {
+            EXPECT_EQ(play.board(), (std::vector<std::string>{"", "", "", ""}));
+            EXPECT_FALSE(shown("ButtonNext"));
+            EXPECT_TRUE(shown("ButtonOK"));
+        }
+    }
+    EXPECT_EQ(lines_written, 82);
+    game.step_seconds(0.3f);
+    EXPECT_EQ(game.host->screens()->current_file(), "start_scene");
+}
+
+TEST_F(MathThreeGameTest, ACorrectLineIsWrittenOnceAndRepeatedWrongOrIncompleteLinesOnlySoundTheError) {
+    const auto& family = play.screen()->current_case();
+    std::string first = family.lines[0];
+    play.enter_line(first);
+    EXPECT_EQ(play.board()[0], first);
+    EXPECT_TRUE(play.last_sound_is(family.lines.size() > 1 ? "coin" : "win"));
+
+    struct Case { const char* what; std::function<void()> act; };
+    const Case cases[] = {
+        {"the same line again", [&] { play.press_ok(); }},
+        // The first line is an addition: with the tiles of B and C swapped it reads "2 + 5 = 3".
+        {"a line that is no line of the family", [&] {
+             play.drag(play.on_slot("C"), play.centre("B"));
+             play.press_ok();
+         }},
+        {"a line with an empty slot", [&] {
+             std::string tile = play.on_slot("B");
+             play.drag(tile, play.centre("B") + rt::Vec2(0, 200));
+             play.press_ok();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_TRUE(play.last_sound_is("error")) << c.what;
+        EXPECT_EQ(play.board(), (std::vector<std::string>{first, "", "", ""})) << c.what;
+        EXPECT_FALSE(play.screen()->solved_here()) << c.what;
+    }
+}
+
+TEST_F(MathThreeGameTest, DroppingOnATakenSlotSwapsAndTilesSwapInsideTheForm) {
+    // Number1 onto A, then Number2 onto A: Number2 takes A and Number1 goes where Number2 was picked up.
+    play.drag_to_slot("Number1", "A");
+    EXPECT_EQ(play.on_slot("A"), "Number1");
+    EXPECT_TRUE(play.last_sound_is("key"));
+    rt::Vec2 number2_was = game.node("Number2")->position;
+    play.drag_to_slot("Number2", "A");
+    EXPECT_EQ(play.on_slot("A"), "Number2");
+    EXPECT_EQ(game.node("Number1")->position, number2_was);
+
+    // Two tiles in the form change places: OperationAdd on B, then Number2 from A onto B.
+    play.drag_to_slot("OperationAdd", "B");
+    play.drag_to_slot("Number2", "B");
+    EXPECT_EQ(play.on_slot("B"), "Number2");
+    EXPECT_EQ(play.on_slot("A"), "OperationAdd");
+    game.step_seconds(1.3f);  // the landing bounces settle
+    for (const char* t : {"Number2", "OperationAdd"}) {
+        EXPECT_NEAR(game.node(t)->scale.x, 1.0f, 0.01f) << t;
+        EXPECT_NEAR(game.node(t)->rotation, 0.0f, 0.01f) << t;
+        EXPECT_EQ(game.node(t)->z_index, 0) << t;
+        EXPECT_TRUE(game.node(t)->z_relative) << t;
+    }
+}
+
+TEST_F(MathThreeGameTest, ATileDroppedBesideASlotStaysWhereItWasDroppedAndOneJustInsideSnaps) {
+    // One and a half layout units (57.6) is the snapping distance: just outside it the tile stays at the
+    // release point, just inside it the tile lands exactly on the slot.
+    const rt::Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const char* slot : twtest::THREE_SLOTS) {
+        for (rt::Vec2 d : directions) {
+            rt::Vec2 beside = play.centre(slot) + d * 58.1f;
+            play.drag("Number3", beside);
+            EXPECT_LT(game.node("Number3")->global_position().distance_to(beside), 0.01f) << slot;
+            EXPECT_NE(play.on_slot(slot), "Number3") << slot;
+            EXPECT_EQ(game.node("Number3")->z_index, 0);
+            rt::Vec2 inside = play.centre(slot) + d * 57.1f;
+            play.drag("Number3", inside);
+            EXPECT_EQ(play.on_slot(slot), "Number3") << slot << " " << d.x << "," << d.y;
+            EXPECT_TRUE(play.last_sound_is("key"));
+        }
+    }
+}
+
+TEST_F(MathThreeGameTest, ADraggedTileIsDrawnAboveEverythingAndFollowsThePointerItself) {
+    rt::Vec2 from = play.centre("OperationSub");
+    game.rt->press(from + rt::Vec2(20, 15));
+    EXPECT_EQ(play.screen()->dragged(), 4);
+    EXPECT_EQ(game.node("OperationSub")->effective_z(), 400);
+    EXPECT_TRUE(play.last_sound_is("move"));
+    rt::Vec2 to = {100, 300};
+    game.rt->move(to);
+    // The tile's centre is under the pointer: the grab offset is not kept.
+    EXPECT_LT(play.centre("OperationSub").distance_to(to), 0.01f);
+    game.rt->release(to);
+    game.step_seconds(0.3f);
+    EXPECT_EQ(play.screen()->dragged(), -1);
+    EXPECT_TRUE(play.last_sound_is("move"));
+    EXPECT_LT(play.centre("OperationSub").distance_to(to), 0.01f);
+    EXPECT_NEAR(game.node("OperationSub")->scale.x, 1.0f, 0.01f);
+}
+
+TEST_F(MathThreeGameTest, EitherTileOfADoubleFillsEitherNumberPlace) {
+    // 8 = 4 + 4 written twice over, with the two 4 tiles in both orders: the line is accepted the first
+    // time whatever the order, and the second time it is a repeat.
+    GameHarness g;
+    g.host->prefs()->set_int("MathThreeGameSelectedNumber", 10);
+    ThreePlay p{g};
+    g.go("MathThreeGame");
+    // Advance to a double by solving the cases before it.
+    for (int guard = 0; guard < 22; ++guard) {
+        const auto& t = p.screen()->current_case().triple;
+        if (t[0] == t[1]) break;
+        for (const auto& line : p.screen()->current_case().lines) p.enter_line(line);
+        g.tap("ButtonNext", 0.2f);
+    }
+    const auto& t = p.screen()->current_case().triple;
+    ASSERT_EQ(t[0], t[1]);
+    std::string n = std::to_string(t[0]), sum = std::to_string(t[2]);
+    p.drag_to_slot("Number1", "A");
+    p.drag_to_slot("OperationAdd", "Operaion");
+    p.drag_to_slot("Number2", "B");
+    p.drag_to_slot("Number3", "C");
+    p.press_ok();
+    EXPECT_EQ(p.board()[0], n + " + " + n + " = " + sum);
+    EXPECT_TRUE(p.last_sound_is("coin"));
+    p.drag_to_slot("Number1", "B");  // the two equal tiles change places
+    EXPECT_EQ(p.on_slot("A"), "Number2");
+    p.press_ok();
+    EXPECT_TRUE(p.last_sound_is("error"));
+    p.enter_line(sum + " - " + n + " = " + n);
+    EXPECT_TRUE(p.screen()->solved_here());
+    EXPECT_EQ(p.board(), (std::vector<std::string>{n + " + " + n + " = " + sum, sum + " - " + n + " = " + n, "", ""}));
+}
+
+TEST_F(MathThreeGameTest, NextBeforeTheCaseIsSolvedDoesNothing) {
+    auto triple = play.screen()->current_case().triple;
+    play.screen()->ButtonNextExample();
+    game.step_seconds(0.2f);
+    EXPECT_EQ(play.screen()->case_index(), 0);
+    EXPECT_EQ(play.screen()->current_case().triple, triple);
+    EXPECT_FALSE(shown("ButtonNext"));
+    EXPECT_FALSE(game.host->screens()->switch_pending());
+}
+
+TEST_F(MathThreeGameTest, BackAndEscapeLeadToTheRangeMenu) {
+    struct Case { const char* how; };
+    for (const Case& c : {Case{"back"}, Case{"escape"}}) {
+        game.go("MathThreeGame");
+        if (std::string(c.how) == "back") ASSERT_TRUE(game.tap("ButtonExit"));
+        else game.rt->key(rt::KeyCode::Escape);
+        game.step_seconds(0.2f);
+        EXPECT_EQ(game.host->screens()->current_file(), "math_three_select_number") << c.how;
+    }
+}
+
+TEST_F(MathThreeGameTest, ACorrectLineIsLoggedAsFound) {
+    std::string line = play.screen()->current_case().lines[1];
+    play.enter_line(line);
+    bool logged = false;
+    for (const auto& block : game.host->log()->ring())
+        logged |= block.find("[Math] triplet found") != std::string::npos && block.find(line) != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
