@@ -22,9 +22,7 @@ const std::vector<std::pair<const char*, const char*>> TEXTS = {{"ButtonExit", "
                                                      {"ButtonNext", "labelButtonNextExample"},
                                                      {"Hint", "labelThreeDragHint"}};
 
-// Room of the free-standing captions, in world coordinates: the title right of the back button, the
-// hint in the column beside the blackboard.
-constexpr rt::Rect TITLE_BOX = {-290.0f, -380.0f, 770.0f, 70.0f};
+// Room of the hint, in world coordinates: the column beside the blackboard.
 constexpr rt::Rect HINT_BOX = {236.0f, -280.0f, 268.0f, 290.0f};
 
 }  // namespace
@@ -38,7 +36,7 @@ MathThreeGame::MathThreeGame() : TkScreen("math_three_game") {
 void MathThreeGame::setup() {
     three::fit_backdrops(*this);
     three::set_texts(*this, TEXTS);
-    three::fit_in_world_box(*this, "PanelUp", TITLE_BOX);
+    three::fit_in_world_box(*this, "PanelUp", three::TITLE_BOX);
     three::fit_in_world_box(*this, "Hint", HINT_BOX);
     collect_nodes();
 

@@ -13,8 +13,7 @@ const std::vector<std::pair<const char*, const char*>> TEXTS = {
     {"Button10", "labelThreeButtonAddSub1"}, {"Button20", "labelThreeButtonAddSub2"},
     {"Hint", "labelThreeChooseRange"}};
 
-// Room of the free-standing captions, in world coordinates: the title right of the back button.
-constexpr rt::Rect TITLE_BOX = {-290.0f, -380.0f, 770.0f, 70.0f};
+// Room of the hint, in world coordinates: above the cards.
 constexpr rt::Rect HINT_BOX = {-420.0f, -250.0f, 840.0f, 90.0f};
 
 }  // namespace
@@ -29,7 +28,7 @@ MathThreeSelectNumber::MathThreeSelectNumber() : TkScreen("math_three_select_num
 void MathThreeSelectNumber::setup() {
     three::fit_backdrops(*this);
     three::set_texts(*this, TEXTS);
-    three::fit_in_world_box(*this, "PanelUp", TITLE_BOX);
+    three::fit_in_world_box(*this, "PanelUp", three::TITLE_BOX);
     three::fit_in_world_box(*this, "Hint", HINT_BOX);
     stagger_in({"Button10", "Button20"}, 0.08f);
 }

@@ -14,6 +14,9 @@ class TkScreen;
 
 namespace three {
 
+// Room of the title on its band, in world coordinates: clear of the back button, centred on the view.
+inline constexpr rt::Rect TITLE_BOX = {-300.0f, -380.0f, 600.0f, 80.0f};
+
 // Stretches "SpriteBackground" and the title bar "PanelUp" to the view's width.
 void fit_backdrops(TkScreen& screen);
 // Sets each named node's text from its key.

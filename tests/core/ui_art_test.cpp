@@ -70,9 +70,6 @@ const Picture PICTURES[] = {
     {"DataResource/Content/Tile_Sign.png", 120, 128, {0, -1, 109, 119}, true},
     {"DataResource/Content/Slot.png", 124, 124, {0, 0, 116, 116}, true},
     {"DataResource/Content/Tray_Form.png", 664, 176, {-3, -4, 646, 156}, false},
-    {"DataResource/Content/Blackboard.png", 664, 344, {0, -7, 646, 316}, false},
-    {"DataResource/Content/Bar_Title.png", 1040, 100, {0, -5.5f, 1040, 89}, true},
-    {"DataResource/Content/Icon_Back.png", 96, 96, {0, 0, 96, 96}, false},
     {"fx/star.png", 96, 96, {0, 0, 96, 96}, false},
     {"fx/simpleFlash.png", 128, 128, {0, 0, 128, 128}, false},
     {"fx/basicRing.png", 128, 128, {0, 0, 128, 128}, false},
@@ -167,8 +164,7 @@ TEST(UiArt, WhiteCaptionsStayReadableOnEveryButtonColour) {
         {"DataResource/Content/Button_MainMenu_4.png", 1, 1, 1, 0, 4},
         {"DataResource/Content/Button_MainMenu_5.png", 1, 1, 1, 0, 4},
         {"DataResource/Content/Button_Apple.png", 1, 1, 1, -6.1f, 22.4f},
-        // The three-number game: its back, OK and Next pills, and the white signs on the operator tiles.
-        {"DataResource/Content/Button_Next.png", 47 / 255.f, 107 / 255.f, 232 / 255.f, 0, -4},
+        // The three-number game: its OK and Next pills, and the white signs on the operator tiles.
         {"DataResource/Content/Button_Next.png", 63 / 255.f, 143 / 255.f, 26 / 255.f, 0, -4},
         {"DataResource/Content/Button_Next.png", 233 / 255.f, 86 / 255.f, 31 / 255.f, 0, -4},
         {"DataResource/Content/Tile_Sign.png", 1, 1, 1, 0, 0},

@@ -64,7 +64,7 @@ TEST(MathThreeLook, CaptionsStayInTheirRoomInEveryLanguage) {
             rt::Rect bar = world_box(screen, game.node("PanelUp"));
             rt::Rect back = world_box(screen, game.node("ButtonExit"));
             EXPECT_GE(title_block.top(), bar.top()) << where << title->text();
-            EXPECT_LE(title_block.bottom(), -384.0f + 86.0f) << where << title->text();
+            EXPECT_LE(title_block.bottom(), bar.bottom()) << where << title->text();
             EXPECT_GT(title_block.left(), back.right()) << where << title->text();
             EXPECT_LE(title_block.right(), 512.0f) << where << title->text();
             rt::Rect hint = world_block(screen, game.node("Hint")->find_label());
