@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_game.h"
 #include "core/math/math_results.h"
 #include "core/sound/game_audio.h"
 #include "core/math/number_apple.h"
@@ -20,43 +21,16 @@
 
 namespace {
 
-// The game headless at 1024 x 768 with every service, over a fresh user folder.
-struct Game {
-    rt::App app;
-    std::unique_ptr<tw::ServiceHost> host;
-    explicit Game(const std::string& folder) {
-        std::filesystem::remove_all(folder);
-        rt::AppConfig c;
-        c.headless = true;
-        c.width = 1024;
-        c.height = 768;
-        c.design_width = 1024;
-        c.design_height = 768;
-        c.user_dir = folder;
-        c.res_dir = TW_BENCH_RES_DIR;
-        c.audio = false;
-        c.draw_frames = false;  // rasterising in the software renderer is the GPU's work on a device
-        app.init(c);
-        tw::ServiceOptions o;
-        o.log_options = tw::GameLogOptions();
-        o.make_audio = tw::make_game_audio;
-        host = std::make_unique<tw::ServiceHost>(std::move(o));
-        host->screens()->attach(&app.tree());
-        tw::register_screens(*host->screens());
-    }
-    ~Game() { host.reset(); }
+// The shared headless game, with the math menu choices.
+struct Game : twbench::Game {
+    using twbench::Game::Game;
     void choose(const std::string& op, int number) {
         host->prefs()->set_string("selectedOperation", op);
         host->prefs()->set_int("selectedNumber", number);
     }
-    // Switches screens: the switch happens at the end of the frame, the entry on the next one.
-    void enter(const std::string& screen) {
-        host->screens()->go_to(screen);
-        app.step(1.0f / 60.0f);
-    }
 };
 
-std::string folder(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string folder(const char* name) { return twbench::temp_folder(name); }
 
 void BM_EnterMathGame(benchmark::State& state) {
     Game game(folder("tintwise-bench-math-game"));

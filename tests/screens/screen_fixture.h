@@ -26,9 +26,12 @@ struct GameHarness {
     std::unique_ptr<tw::ServiceHost> host;
 
     // `adjust` may change the service options, for instance to leave a service out.
+    // `res_dir` replaces the real resource tree (a fixture tree); empty keeps it.
     explicit GameHarness(int width = 1024, int height = 768, const std::string& lang_index = "",
-                         const std::function<void(tw::ServiceOptions&)>& adjust = {}) {
+                         const std::function<void(tw::ServiceOptions&)>& adjust = {},
+                         const std::string& res_dir = "") {
         HarnessOptions o;
+        o.res_dir = res_dir;
         o.width = width;
         o.height = height;
         o.design_width = 1024;
