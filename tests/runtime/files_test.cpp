@@ -10,6 +10,8 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -119,6 +121,62 @@ TEST_F(FilesTest, FullDiskDuringWriteKeepsTheOldFile) {
     EXPECT_EQ(files::read_user("prefs.cfg"), std::optional<std::string>("old contents"));
     EXPECT_TRUE(temp_files().empty());
     EXPECT_EQ(warnings.size(), 1u);
+}
+#endif
+
+#ifndef _WIN32
+// A writer killed while its temporary is open leaves that temporary behind; the next write of the same
+// target removes it, but only once its writer is gone, and never anything else.
+TEST_F(FilesTest, TemporariesOfAWriterKilledMidWriteGoWithTheNextWrite) {
+    ASSERT_TRUE(files::write_user("tintwise.cfg", "stored"));
+    const std::string big(8 << 20, 'x');
+    pid_t child = -1;
+    std::vector<std::string> left;
+    for (int attempt = 0; attempt < 20 && left.empty(); ++attempt) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            for (;;) files::write_user("tintwise.cfg", big);  // saves until it is killed
+        for (int poll = 0; poll < 4000 && temp_files().empty(); ++poll) usleep(500);
+        // Frozen, the writer keeps whatever it had open; killed now, that file stays as it was.
+        kill(child, SIGSTOP);
+        int status = 0;
+        waitpid(child, &status, WUNTRACED);
+        left = temp_files();
+        if (left.empty()) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("tintwise.cfg.tmp-" + std::to_string(child) + "-", 0), 0u) << left[0];
+    auto stored = files::read_user("tintwise.cfg");
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(*stored == "stored" || *stored == big) << "the store is whole";
+
+    // While its writer lives (stopped, not dead), the temporary is not ours to remove.
+    ASSERT_TRUE(files::write_user("tintwise.cfg", "while it sleeps"));
+    EXPECT_TRUE(user.exists(left[0]));
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    struct Case { std::string name; bool removed; } cases[] = {
+        {left[0], true},
+        {"tintwise.cfg.tmp-" + dead + "-77", true},
+        {"other.cfg.tmp-" + dead + "-0", false},  // another target's: its own next write takes it
+        {"tintwise.cfg.tmp-" + dead, false},
+        {"tintwise.cfg.tmp-" + dead + "-x", false},
+        {"tintwise.cfg.tmp-notes", false},
+        {"tintwise.cfg.old", false},
+    };
+    for (const Case& c : cases)
+        if (!user.exists(c.name)) user.write(c.name, "leftover");
+    ASSERT_TRUE(files::write_user("tintwise.cfg", "after"));
+    for (const Case& c : cases) EXPECT_EQ(user.exists(c.name), !c.removed) << c.name;
+    EXPECT_EQ(files::read_user("tintwise.cfg"), std::optional<std::string>("after"));
+    ASSERT_TRUE(files::write_user("other.cfg", "x"));
+    EXPECT_FALSE(user.exists("other.cfg.tmp-" + dead + "-0"));
 }
 #endif
 

@@ -80,30 +80,35 @@ TEST(PrefsFormat, ValueForms) {
         EXPECT_EQ(tw::encode_pref_value(c.value), c.text);
 }
 
-TEST(PrefsFormat, DamagedTextKeepsEveryLineThatParses) {
-    struct Case { const char* what; std::string text; PrefMap expected; };
+TEST(PrefsFormat, DamagedTextKeepsEveryLineThatParsesAndCountsTheRest) {
+    // skipped: the lines a rewrite would lose.
+    struct Case { const char* what; std::string text; PrefMap expected; size_t skipped; };
     std::vector<Case> cases = {
-        {"empty", "", {}},
-        {"header only", "[prefs]\n", {}},
-        {"no header", "a=1\nb=\"x\"\n", {{"a", int64_t(1)}, {"b", std::string("x")}}},
+        {"empty", "", {}, 0},
+        {"header only", "[prefs]\n", {}, 0},
+        {"no header", "a=1\nb=\"x\"\n", {{"a", int64_t(1)}, {"b", std::string("x")}}, 0},
         {"other section skipped", "[prefs]\na=1\n[other]\nb=2\n[prefs]\nc=3\n",
-         {{"a", int64_t(1)}, {"c", int64_t(3)}}},
-        {"last duplicate wins", "[prefs]\na=1\na=\"two\"\n", {{"a", std::string("two")}}},
-        {"unknown value types", "[prefs]\nb=true\nc=@Vector2(1,2)\nd=[1, 2]\ne=\nok=5\n", {{"ok", int64_t(5)}}},
-        {"truncated text", "[prefs]\nok=1\ncut=\"no end", {{"ok", int64_t(1)}}},
-        {"truncated escape", "[prefs]\ncut=\"abc\\", {}},
-        {"bad escapes", "[prefs]\na=\"\\q\"\nb=\"\\u12\"\nc=\"\\ud800\"\nok=\"\\u00e9\"\n", {{"ok", std::string("é")}}},
-        {"junk after text", "[prefs]\na=\"x\" y\nb=\"y\"  \n", {{"b", std::string("y")}}},
-        {"whole out of range", "[prefs]\na=99999999999999999999\nb=-5\n", {{"b", int64_t(-5)}}},
-        {"numbers with letters", "[prefs]\na=12abc\nb=1.5.5\nc=0x10\nd=2.5e3\n", {{"d", 2500.0}}},
-        {"no equals or key", "[prefs]\njust words\n=5\nk = 7 \n", {{"k", int64_t(7)}}},
-        {"bad key characters", "[prefs]\nbad key=1\n\"good key\"=2\n\"open=3\n", {{"good key", int64_t(2)}}},
+         {{"a", int64_t(1)}, {"c", int64_t(3)}}, 2},
+        {"last duplicate wins", "[prefs]\na=1\na=\"two\"\n", {{"a", std::string("two")}}, 0},
+        {"unknown value types", "[prefs]\nb=true\nc=@Vector2(1,2)\nd=[1, 2]\ne=\nok=5\n", {{"ok", int64_t(5)}}, 4},
+        {"truncated text", "[prefs]\nok=1\ncut=\"no end", {{"ok", int64_t(1)}}, 1},
+        {"truncated escape", "[prefs]\ncut=\"abc\\", {}, 1},
+        {"bad escapes", "[prefs]\na=\"\\q\"\nb=\"\\u12\"\nc=\"\\ud800\"\nok=\"\\u00e9\"\n", {{"ok", std::string("é")}}, 3},
+        {"junk after text", "[prefs]\na=\"x\" y\nb=\"y\"  \n", {{"b", std::string("y")}}, 1},
+        {"whole out of range", "[prefs]\na=99999999999999999999\nb=-5\n", {{"b", int64_t(-5)}}, 1},
+        {"numbers with letters", "[prefs]\na=12abc\nb=1.5.5\nc=0x10\nd=2.5e3\n", {{"d", 2500.0}}, 3},
+        {"no equals or key", "[prefs]\njust words\n=5\nk = 7 \n", {{"k", int64_t(7)}}, 2},
+        {"bad key characters", "[prefs]\nbad key=1\n\"good key\"=2\n\"open=3\n", {{"good key", int64_t(2)}}, 2},
         {"crlf and comments", "[prefs]\r\n; note\r\n# note\r\na=1\r\nb=\"t\"\r\n",
-         {{"a", int64_t(1)}, {"b", std::string("t")}}},
-        {"unclosed header", "[prefs\na=1\n", {{"a", int64_t(1)}}},
-        {"nul bytes", std::string(NUL_FILE, sizeof NUL_FILE - 1), {{"a", int64_t(1)}}},
+         {{"a", int64_t(1)}, {"b", std::string("t")}}, 0},
+        {"unclosed header", "[prefs\na=1\n", {{"a", int64_t(1)}}, 1},
+        {"nul bytes", std::string(NUL_FILE, sizeof NUL_FILE - 1), {{"a", int64_t(1)}}, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(tw::decode_prefs(c.text), c.expected) << c.what;
+    for (const Case& c : cases) {
+        size_t skipped = 99;
+        EXPECT_EQ(tw::decode_prefs(c.text, &skipped), c.expected) << c.what;
+        EXPECT_EQ(skipped, c.skipped) << c.what;
+    }
 }
 
 TEST(PrefsFormat, BinaryGarbageAroundGoodLines) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <regex>
+#include <vector>
 
 #include "services/log/game_log.h"
 #include "service_env.h"
@@ -120,9 +124,10 @@ TEST_F(PrefsTest, IntStringAndEraseLogTheWriteButFloatDoesNot) {
 }
 
 TEST_F(PrefsTest, FailedWriteKeepsTheChangeForTheNextSave) {
-    // A folder where the file should be makes the atomic rename fail (this works even as root).
-    std::filesystem::create_directory(env.user.file("tintwise.cfg"));
+    // A folder where the file should be makes the atomic rename fail (this works even as root); it
+    // appears after the start, so the store never saw it as its file.
     Prefs prefs(&log);
+    std::filesystem::create_directory(env.user.file("tintwise.cfg"));
     prefs.set_string("PaintDataColors3", "1,2,3");
     EXPECT_FALSE(prefs.save());
     EXPECT_TRUE(prefs.is_changed());
@@ -132,38 +137,130 @@ TEST_F(PrefsTest, FailedWriteKeepsTheChangeForTheNextSave) {
     EXPECT_EQ(Prefs(&log).get_string("PaintDataColors3"), "1,2,3");
 }
 
-TEST_F(PrefsTest, FileUnreadableAtStartIsReadAgainBeforeItIsReplaced) {
-    // A folder stands for a file that cannot be read at start (another program holds it for a moment).
-    std::filesystem::create_directory(env.user.file("tintwise.cfg"));
-    Prefs prefs(&log);
-    EXPECT_FALSE(prefs.has_key("LngI"));
-    prefs.set_int("selectedNumber", 20);
-    EXPECT_FALSE(prefs.save());
-    // The file is readable again: its stored progress survives the save, this run's write wins.
-    std::filesystem::remove(env.user.file("tintwise.cfg"));
-    env.user.write("tintwise.cfg", "[prefs]\nLngI=4\nselectedNumber=10\nPaintDataColors3=\"1,2\"\n");
-    EXPECT_TRUE(prefs.save());
-    EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=4\nPaintDataColors3=\"1,2\"\nselectedNumber=20\n");
-    EXPECT_EQ(prefs.get_int("LngI"), 4);
-
-    // Read once, the file is the store's own again: later saves replace it as a whole.
-    env.user.write("tintwise.cfg", "[prefs]\nstray=1\n");
-    prefs.set_int("selectedNumber", 15);
-    EXPECT_TRUE(prefs.save());
-    EXPECT_FALSE(Prefs(&log).has_key("stray"));
+// Names of the copies kept beside the store, sorted.
+std::vector<std::string> damaged_copies(const twtest::TempDir& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("tintwise.cfg.damaged-", 0) == 0) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
-TEST_F(PrefsTest, DamagedFileStartsWithWhatParsesAndSaveWritesItClean) {
-    const char raw[] = "[prefs]\nLngI=3\n\xff\xfe\x00garbage\nSoundOn=\"unterminated\nMusicVolume=0.25\n";
-    env.user.write("tintwise.cfg", std::string(raw, sizeof raw - 1));
+int blocks_with(const tw::GameLog& log, const std::string& text) {
+    int n = 0;
+    for (const auto& b : log.ring()) n += b.find(text) != std::string::npos;
+    return n;
+}
+
+// A store file that could not be read, or read only in part, at start holds progress this run never
+// saw: records appended by index, keys this run erases. Whatever happens at save time, the old file is
+// kept whole beside the store and the store holds exactly what this run wrote.
+TEST_F(PrefsTest, AFileUnreadableOrDamagedAtStartIsKeptAsideBeforeTheFirstSave) {
+    const std::string old_records = "[prefs]\nDataResultNumberAdd10Index0=\"05.03.2026 10:00 0\"\n"
+                                    "MathSession_Add_10_1=\"{\\\"step\\\":3}\"\nLngI=4\n";
+    const std::string garbage = "[prefs]\nDataResultNumberAdd10Index0=\"old 0\"\n\xff\xfe\x01 line noise\n"
+                                "DataResultNumberAdd10Index1=\"old 1\"\nLngI=3\n[editor]\nzoom=2\n";
+    struct Case {
+        const char* what;
+        std::function<void()> before_start, before_save;
+        std::string index_free;  // the key this run appends its record under
+        std::string kept;         // content of the copy kept aside ("" for a folder)
+    } cases[] = {
+        {"unreadable at start and at save time",
+         [&] { env.user.write("tintwise.cfg/inside", old_records); }, [] {},
+         "DataResultNumberAdd10Index0", ""},
+        {"unreadable at start, readable at save time",
+         [&] { std::filesystem::create_directory(env.user.file("tintwise.cfg")); },
+         [&] {
+             std::filesystem::remove(env.user.file("tintwise.cfg"));
+             env.user.write("tintwise.cfg", old_records);
+         },
+         "DataResultNumberAdd10Index0", old_records},
+        {"garbage lines", [&] { env.user.write("tintwise.cfg", garbage); }, [] {},
+         "DataResultNumberAdd10Index2", garbage},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(env.user.path());
+        std::filesystem::create_directories(env.user.path());
+        c.before_start();
+        tw::GameLog run_log{env.log_options()};
+        {
+            Prefs prefs(&run_log);
+            EXPECT_FALSE(prefs.damage().empty()) << c.what;
+            // As the math screen does: the first free index takes the new record.
+            int index = 0;
+            while (prefs.has_key("DataResultNumberAdd10Index" + std::to_string(index))) ++index;
+            EXPECT_EQ("DataResultNumberAdd10Index" + std::to_string(index), c.index_free) << c.what;
+            prefs.set_string(c.index_free, "30.12.2026 08:00 1");
+            prefs.set_string("MathSession_Add_10_1", "{\"step\":5}");
+            prefs.erase("MathSession_Add_10_1");  // the exercise was finished
+            prefs.erase("LngI");
+            c.before_save();
+            EXPECT_TRUE(prefs.save()) << c.what;
+            prefs.set_int("selectedNumber", 10);
+            EXPECT_TRUE(prefs.save()) << c.what;
+        }
+        auto copies = damaged_copies(env.user);
+        ASSERT_EQ(copies.size(), 1u) << c.what;
+        EXPECT_TRUE(std::regex_match(copies[0], std::regex("tintwise\\.cfg\\.damaged-\\d{8}-\\d{6}"))) << copies[0];
+        if (c.kept.empty()) EXPECT_EQ(env.user.read(copies[0] + "/inside"), old_records) << c.what;
+        else EXPECT_EQ(env.user.read(copies[0]), c.kept) << c.what;
+        EXPECT_EQ(blocks_with(run_log, "WRN [Save] damaged preferences kept aside\n- file: `" + copies[0] + "`"), 1)
+            << c.what;
+
+        // The next start reads what this run wrote, and nothing it erased comes back.
+        Prefs next(&log);
+        EXPECT_TRUE(next.damage().empty()) << c.what;
+        EXPECT_EQ(next.get_string(c.index_free), "30.12.2026 08:00 1") << c.what;
+        EXPECT_FALSE(next.has_key("MathSession_Add_10_1")) << c.what;
+        EXPECT_FALSE(next.has_key("LngI")) << c.what;
+        EXPECT_EQ(next.get_int("selectedNumber"), 10) << c.what;
+    }
+    // What parsed of the damaged file stays in the store: its two records sit before the new one.
+    Prefs last(&log);
+    EXPECT_EQ(last.get_string("DataResultNumberAdd10Index0"), "old 0");
+    EXPECT_EQ(last.get_string("DataResultNumberAdd10Index1"), "old 1");
+}
+
+TEST_F(PrefsTest, AStoreOfItsOwnIsReplacedInPlaceWithNoCopy) {
+    env.user.write("tintwise.cfg", "[prefs]\n; a note\nLngI=4\n\n");
+    Prefs prefs(&log);
+    EXPECT_TRUE(prefs.damage().empty());
+    prefs.set_int("selectedNumber", 20);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=4\nselectedNumber=20\n");
+    EXPECT_TRUE(damaged_copies(env.user).empty());
+    EXPECT_EQ(blocks_with(log, "damaged"), 0);
+}
+
+TEST_F(PrefsTest, OnlyTheNewestFewDamagedCopiesAreKept) {
+    const char* older[] = {"tintwise.cfg.damaged-20240101-090000", "tintwise.cfg.damaged-20250101-090000",
+                           "tintwise.cfg.damaged-20250101-090000-2", "tintwise.cfg.damaged-20260101-090000"};
+    for (const char* name : older) env.user.write(name, "old copy");
+    env.user.write("tintwise.cfg", "[prefs]\nLngI=2\nnot a line\n");
     {
         Prefs prefs(&log);
-        EXPECT_EQ(prefs.get_int("LngI"), 3);
-        EXPECT_EQ(prefs.get_float("MusicVolume"), 0.25);
-        EXPECT_FALSE(prefs.has_key("SoundOn"));
-        prefs.set_int("SoundOn", 1);
-    }  // the end of the run saves
-    EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=3\nMusicVolume=0.25\nSoundOn=1\n");
+        prefs.set_int("LngI", 5);
+    }
+    auto copies = damaged_copies(env.user);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0], "tintwise.cfg.damaged-20250101-090000-2");
+    EXPECT_EQ(copies[1], "tintwise.cfg.damaged-20260101-090000");
+    EXPECT_EQ(env.user.read(copies[2]), "[prefs]\nLngI=2\nnot a line\n");
+    EXPECT_EQ(Prefs(&log).get_int("LngI"), 5);
+}
+
+TEST_F(PrefsTest, ADamagedFileIsLeftAloneByARunThatChangesNothing) {
+    env.user.write("tintwise.cfg", "[prefs]\nLngI=2\n\x01\x02\n");
+    {
+        Prefs prefs(&log);
+        EXPECT_EQ(prefs.damage(), "damaged");
+        EXPECT_TRUE(prefs.save());
+    }
+    EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=2\n\x01\x02\n");
+    EXPECT_TRUE(damaged_copies(env.user).empty());
 }
 
 TEST_F(PrefsTest, WorksWithoutASessionLog) {

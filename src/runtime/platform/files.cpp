@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "runtime/platform/log.h"
+#include "runtime/platform/numbers.h"
 
 #include <SDL.h>
 
@@ -21,10 +22,14 @@
 #endif
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
 #include <io.h>
 #include <process.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -147,6 +152,58 @@ int process_id() {
 #endif
 }
 
+// Whether the writer of a temporary may still be at work. Unsure answers count as yes: a temporary
+// kept too long costs a little space, one removed under a living writer would fail its save. Our own
+// process may have another thread writing the same target.
+bool writer_may_run(int pid) {
+#if defined(__EMSCRIPTEN__)
+    (void)pid;
+    return false;  // one page, one thread, and every visit has the same id: the temporary is from before
+#elif defined(_WIN32)
+    if (pid == process_id()) return true;
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, (DWORD)pid);
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+#else
+    if (pid == process_id()) return true;
+    return kill(pid, 0) == 0 || errno == EPERM;
+#endif
+}
+
+// The writer's process id of a temporary file "<target name>.tmp-<pid>-<n>", or -1 for any other name.
+int temp_owner(const std::string& name, const std::string& target_name) {
+    const std::string prefix = target_name + ".tmp-";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    size_t dash = rest.find('-');
+    int pid = 0;
+    int64_t n = 0;
+    if (dash == std::string_view::npos || !parse_int(rest.substr(0, dash), pid, 1) ||
+        !parse_int(rest.substr(dash + 1), n, 0))
+        return -1;
+    return pid;
+}
+
+// Removes the temporaries of `target` that writers killed half way left behind (phones end apps in
+// the background at any moment). A writer that may still run is left alone, and so is every name that
+// is not exactly a temporary of this target; the target itself never matches.
+void remove_stale_temps(const fs::path& target) {
+    const std::string own = target.filename().string();
+    const fs::path dir = target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        int pid = temp_owner(name, own);
+        if (pid < 0 || writer_may_run(pid)) continue;
+        std::error_code type_ec, rm_ec;
+        if (!it->is_regular_file(type_ec)) continue;
+        if (fs::remove(it->path(), rm_ec)) continue;
+        if (rm_ec) warn("cannot remove the stale temporary " + it->path().string() + ": " + rm_ec.message());
+    }
+}
+
 // The user-directory path of a relative one, warning when it is refused.
 std::optional<std::string> user_path(const std::string& rel) { return confine(user_dir_ref(), rel); }
 std::optional<std::string> res_path(const std::string& rel) { return confine(res_root_ref(), rel); }
@@ -235,6 +292,16 @@ bool make_user_dir(const std::string& rel) {
     return false;
 }
 
+bool rename_user(const std::string& from_rel, const std::string& to_rel) {
+    auto from = user_path(from_rel), to = user_path(to_rel);
+    if (!from || !to) return false;
+    std::error_code ec;
+    if (fs::symlink_status(*to, ec).type() != fs::file_type::not_found) return false;
+    fs::rename(*from, *to, ec);
+    if (ec) warn("cannot rename " + *from + ": " + ec.message());
+    return !ec;
+}
+
 bool remove_user(const std::string& rel) {
     auto p = user_path(rel);
     if (!p) return false;
@@ -258,6 +325,7 @@ bool write_file_atomic(const std::string& path, const std::string& data) {
     fs::path dir = target.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
+    remove_stale_temps(target);
     std::string tmp = path + ".tmp-" + std::to_string(process_id()) + "-" + std::to_string(counter++);
 
     FILE* f = std::fopen(tmp.c_str(), "wb");

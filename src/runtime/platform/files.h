@@ -33,8 +33,12 @@ std::optional<std::string> read_user(const std::string& rel);
 bool user_exists(const std::string& rel);
 // Atomic replace: writes a temporary file beside the target, flushes it, renames it over the target.
 // Missing parent folders are created. On failure the old file stays as it was and no temporary is left.
+// Temporaries of the same target that a process killed mid-write left behind are removed first.
 bool write_user(const std::string& rel, const std::string& data);
 bool make_user_dir(const std::string& rel);  // with missing parents; true when the folder exists after
+// Moves a file or folder to a new name in the user directory; refuses (false) to replace what exists
+// there, and warns when the move fails.
+bool rename_user(const std::string& from_rel, const std::string& to_rel);
 // Removes a file or an empty folder; false when there was nothing to remove or it could not be removed.
 bool remove_user(const std::string& rel);
 std::vector<std::string> list_user(const std::string& rel_dir);

@@ -1,12 +1,16 @@
 // prefs.cpp: the store, its conversions between types and its save.
 #include "services/prefs/prefs.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "runtime/platform/files.h"
 #include "runtime/platform/numbers.h"
+#include "runtime/platform/system.h"
 #include "services/log/game_log.h"
 #include "services/log/log_context.h"
 
@@ -41,19 +45,50 @@ std::optional<int64_t> text_to_int(const std::string& s) {
 }  // namespace
 
 Prefs::Prefs(GameLog* log, std::string file) : _log(log), _file(std::move(file)) {
-    if (auto text = rt::files::read_user(_file)) _values = decode_prefs(*text);
-    else _unread = rt::files::user_exists(_file);
+    size_t skipped = 0;
+    if (auto text = rt::files::read_user(_file)) {
+        _values = decode_prefs(*text, &skipped);
+        if (skipped > 0) _damage = "damaged";
+    } else if (rt::files::user_exists(_file)) {
+        _damage = "unreadable";
+    }
 }
 
-void Prefs::recover_unread() {
-    auto text = rt::files::read_user(_file);
-    if (!text) {
-        _unread = rt::files::user_exists(_file);
-        return;
+bool Prefs::move_damaged_aside() {
+    if (!rt::files::user_exists(_file)) {  // gone meanwhile: nothing left to protect
+        _damage.clear();
+        return true;
     }
-    // What this run stored wins; everything else comes back from the file instead of being dropped.
-    for (auto& [key, value] : decode_prefs(*text)) _values.try_emplace(key, std::move(value));
-    _unread = false;
+    rt::sys::DateTime t = rt::sys::local_datetime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::string aside = _file + DAMAGED_MARK + stamp;
+    for (int n = 2; rt::files::user_exists(aside) && n < 100; ++n)
+        aside = _file + DAMAGED_MARK + stamp + "-" + std::to_string(n);
+    if (!rt::files::rename_user(_file, aside)) {
+        if (_log && !_aside_failure_logged)
+            _log->warning("Save", "damaged preferences cannot be moved aside", {{"file", _file}, {"why", _damage}});
+        _aside_failure_logged = true;
+        return false;
+    }
+    if (_log) _log->warning("Save", "damaged preferences kept aside", {{"file", aside}, {"why", _damage}});
+    _damage.clear();
+    drop_old_damaged_copies();
+    return true;
+}
+
+void Prefs::drop_old_damaged_copies() {
+    std::filesystem::path rel(_file);
+    std::string folder = rel.parent_path().generic_string();
+    std::string prefix = rel.filename().string() + DAMAGED_MARK;
+    std::vector<std::string> copies;
+    for (const std::string& name : rt::files::list_user(folder))
+        if (name.rfind(prefix, 0) == 0) copies.push_back(name);
+    // Stamps sort by time, and a second copy within one second ("-2") after the first.
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + DAMAGED_KEPT < copies.size(); ++i)
+        rt::files::remove_user(folder.empty() ? copies[i] : folder + "/" + copies[i]);
 }
 
 Prefs::~Prefs() { save(); }
@@ -113,7 +148,7 @@ void Prefs::erase(const std::string& key) {
 
 bool Prefs::save() {
     if (!_changed) return true;
-    if (_unread) recover_unread();
+    if (!_damage.empty() && !move_damaged_aside()) return false;
     if (!rt::files::write_user(_file, encode_prefs(_values))) {
         // Keeping the flag is what saves the change: the next save point writes it again.
         if (_log) _log->warning("Save", "preferences not written", {{"file", _file}});

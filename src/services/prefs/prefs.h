@@ -35,9 +35,10 @@ public:
     void erase(const std::string& key);
 
     // Writes the whole store when changed. A failed write keeps the changed flag, so the next save
-    // tries again instead of losing the change. When the file existed but could not be read at start
-    // (held by another program for a moment), each save first reads it again and keeps its entries
-    // under this run's writes, so a passing read failure never wipes the stored progress.
+    // tries again instead of losing the change. A file that was unreadable or damaged at start is
+    // never written over: the first save moves it aside to "tintwise.cfg.damaged-<date>" (the newest
+    // few are kept) and logs that once; while it cannot be moved, nothing is written. Merging it back
+    // instead would undo this run's erasures and let records appended by index overwrite old ones.
     // True when the file holds the store afterwards.
     bool save();
 
@@ -45,14 +46,23 @@ public:
     const PrefMap& values() const { return _values; }
     const std::string& file() const { return _file; }
 
+    static constexpr const char* DAMAGED_MARK = ".damaged-";
+    static constexpr int DAMAGED_KEPT = 3;  // copies of damaged files kept beside the store
+
+    // Why the file found at start must be moved aside before a save ("unreadable", "damaged"), or
+    // empty when the file is the store's own.
+    const std::string& damage() const { return _damage; }
+
 private:
-    void recover_unread();
+    bool move_damaged_aside();
+    void drop_old_damaged_copies();
 
     GameLog* _log;
     std::string _file;
     PrefMap _values;
     bool _changed = false;
-    bool _unread = false;  // the file existed at start but could not be read
+    std::string _damage;
+    bool _aside_failure_logged = false;
 };
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "runtime/platform/numbers.h"
 #include "services/log/log_context.h"
@@ -118,6 +119,30 @@ std::optional<PrefValue> parse_value(std::string_view v) {
     return PrefValue(d);
 }
 
+// One "key=value" line of the prefs section; nullopt when it does not parse.
+std::optional<std::pair<std::string, PrefValue>> parse_entry(std::string_view line) {
+    std::string key;
+    size_t pos = 0;
+    if (line[0] == '"') {
+        auto k = read_quoted(line, pos);
+        if (!k) return std::nullopt;
+        key = std::move(*k);
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+    } else {
+        pos = line.find('=');
+        if (pos == std::string_view::npos) return std::nullopt;
+        std::string_view k = trim(line.substr(0, pos));
+        if (k.empty()) return std::nullopt;
+        for (unsigned char c : k)
+            if (!is_plain_key_char(c)) return std::nullopt;
+        key = std::string(k);
+    }
+    auto value = parse_value(trim(line.substr(pos + 1)));
+    if (!value) return std::nullopt;
+    return std::make_pair(std::move(key), std::move(*value));
+}
+
 }  // namespace
 
 std::string quote_pref_text(const std::string& text) {
@@ -162,8 +187,9 @@ std::string encode_prefs(const PrefMap& values) {
     return out;
 }
 
-PrefMap decode_prefs(const std::string& text) {
+PrefMap decode_prefs(const std::string& text, size_t* skipped) {
     PrefMap out;
+    size_t lost = 0;
     std::string_view all(text);
     bool in_prefs = true;  // a file without a header still gives its entries
     size_t start = 0;
@@ -176,31 +202,17 @@ PrefMap decode_prefs(const std::string& text) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             if (line.back() == ']') in_prefs = trim(line.substr(1, line.size() - 2)) == PREFS_SECTION;
+            if (!in_prefs || line.back() != ']') ++lost;
             continue;
         }
-        if (!in_prefs) continue;
-        std::string key;
-        size_t pos = 0;
-        if (line[0] == '"') {
-            auto k = read_quoted(line, pos);
-            if (!k) continue;
-            key = std::move(*k);
-            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-            if (pos >= line.size() || line[pos] != '=') continue;
-        } else {
-            pos = line.find('=');
-            if (pos == std::string_view::npos) continue;
-            std::string_view k = trim(line.substr(0, pos));
-            if (k.empty()) continue;
-            bool plain = true;
-            for (unsigned char c : k) plain = plain && is_plain_key_char(c);
-            if (!plain) continue;
-            key = std::string(k);
+        if (!in_prefs) {
+            ++lost;
+            continue;
         }
-        auto value = parse_value(trim(line.substr(pos + 1)));
-        if (!value) continue;
-        out[key] = std::move(*value);
+        if (auto entry = parse_entry(line)) out[std::move(entry->first)] = std::move(entry->second);
+        else ++lost;
     }
+    if (skipped) *skipped = lost;
     return out;
 }
 

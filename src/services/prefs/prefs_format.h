@@ -5,6 +5,7 @@
 // unchanged. Keys that are not plain (letters, digits, "_", ".", "-") are quoted the same way.
 // Reading is forgiving: a line that does not parse is skipped and the rest is kept.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,8 +21,9 @@ inline constexpr const char* PREFS_SECTION = "prefs";
 // The whole file for a store (keys in sorted order, so equal stores give equal files).
 std::string encode_prefs(const PrefMap& values);
 // Every entry of the "prefs" section that parses (lines before any section header count as "prefs");
-// a later duplicate key wins.
-PrefMap decode_prefs(const std::string& text);
+// a later duplicate key wins. `skipped` gets the number of lines a rewrite of the store would lose:
+// lines that do not parse, other sections and their lines (blank lines and comments do not count).
+PrefMap decode_prefs(const std::string& text, size_t* skipped = nullptr);
 
 // One value and one quoted text in file form (exposed for tests and tools).
 std::string encode_pref_value(const PrefValue& value);
