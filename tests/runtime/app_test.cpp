@@ -106,6 +106,9 @@ TEST(AppHeadless, DesignSizeScalesTheViewToFitAndWidensIt) {
         EXPECT_NEAR(sys::view_size().x, c.view.x, 0.01f) << c.w << "x" << c.h;
         EXPECT_NEAR(sys::view_size().y, c.view.y, 0.01f) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(h.app().view_scale(), c.scale);
+        EXPECT_EQ(sys::window_pixels(), Vec2((float)c.w, (float)c.h)) << c.w << "x" << c.h;
+        h.app().resize(c.h, c.w);  // and again after a resize
+        EXPECT_EQ(sys::window_pixels(), Vec2((float)c.h, (float)c.w)) << c.w << "x" << c.h;
     }
     // Drawing is scaled to the output; a square at view (10, 10) size 20 covers pixels 20..60 at scale 2.
     twtest::HarnessOptions o = design_scaled(2048, 1536);

@@ -173,7 +173,7 @@ TEST_F(GameLogTest, FileHoldsHeaderFileEventsAndSummary) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex("- started: `(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)`")));
     std::string runtime = "- runtime: `" + rt::sys::runtime_version() + "`\n";
-    std::string screen = tw::size_text(rt::sys::view_size());
+    std::string screen = tw::size_text(rt::sys::window_pixels());
     std::string expected =
         "# Tintwise \u2014 session log\n\n- sessId: `" + id + "`\n- started: `" + m[1].str() + "`\n" + runtime +
         "\n<!-- TW:EVENTS -->\n\n"

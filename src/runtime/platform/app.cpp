@@ -408,6 +408,7 @@ void App::update_view() {
     // Mouse positions come in window coordinates, which differ from output pixels on high-density screens.
     _input_scale = ((float)pw / (float)std::max(_config.width, 1)) / scale;
     _tree->view_transform = Transform2D::make({0, 0}, 0.0f, {scale, scale});
+    sys::set_window_pixels({(float)pw, (float)ph});
     sys::set_view_size({(float)pw / scale, (float)ph / scale});
 }
 

@@ -23,6 +23,8 @@ namespace {
 struct SysState {
     bool headless = false;
     Vec2 view{1024, 768};
+    Vec2 window_pixels{1024, 768};
+    std::optional<BuildKind> build_kind;
     std::map<int, std::function<void()>> resize_listeners;
     int next_listener = 1;
     int max_fps = 60;
@@ -115,7 +117,10 @@ std::string runtime_version() {
            std::to_string(v.patch) + ")";
 }
 
+void override_build_kind(std::optional<BuildKind> kind) { state().build_kind = kind; }
+
 bool is_web() {
+    if (state().build_kind) return state().build_kind->web;
 #ifdef __EMSCRIPTEN__
     return true;
 #else
@@ -124,6 +129,7 @@ bool is_web() {
 }
 
 bool is_mobile() {
+    if (state().build_kind) return state().build_kind->mobile;
 #if defined(__ANDROID__) || (defined(__APPLE__) && TARGET_OS_IPHONE)
     return true;
 #else
@@ -168,6 +174,9 @@ void set_view_size(Vec2 size) {
     for (auto& [id, fn] : listeners)
         if (state().resize_listeners.count(id) && fn) fn();
 }
+
+Vec2 window_pixels() { return state().window_pixels; }
+void set_window_pixels(Vec2 size) { state().window_pixels = size; }
 
 int add_resize_listener(std::function<void()> fn) {
     int id = state().next_listener++;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ std::string runtime_version();  // e.g. "Tintwise runtime 1.0 (SDL 2.26.5)"
 
 bool is_web();
 bool is_mobile();
+// Lets tests and tools run the code of a web or mobile build on this one; nullopt: the real answer.
+struct BuildKind { bool web = false, mobile = false; };
+void override_build_kind(std::optional<BuildKind> kind);
 bool is_debug_build();
 // Running from the project's build tree, or TINTWISE_DEV=1 (TINTWISE_DEV=0 turns it off).
 bool is_dev_env();
@@ -29,6 +33,10 @@ void set_headless(bool on);
 Vec2 view_size();
 void set_view_size(Vec2 size);  // the App calls it; notifies listeners when the size changed
 int add_resize_listener(std::function<void()> fn);
+// The window's (or offscreen target's) size in output pixels, which the session log reports; layouts
+// use view_size, which design scaling makes differ from it.
+Vec2 window_pixels();
+void set_window_pixels(Vec2 size);  // the App calls it whenever the output size changes
 void remove_resize_listener(int id);
 
 void set_max_fps(int fps);

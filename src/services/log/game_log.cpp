@@ -79,7 +79,7 @@ void GameLog::init_session() {
         // When this fails the path stays set and later appends fail quietly: the ring still works.
         rt::files::write_file_atomic(_file_path, head);
     }
-    info("Device", "session start", {{"os", rt::sys::os_name()}, {"screen", rt::sys::view_size()}});
+    info("Device", "session start", {{"os", rt::sys::os_name()}, {"screen", rt::sys::window_pixels()}});
 }
 
 void GameLog::close_session() {

@@ -12,7 +12,7 @@ void StartupNode::enter_tree() {
     if (GameLog* log = svc::log())
         log->state("boot", {{"lang", svc::loc() ? svc::loc()->lang_code() : std::string("en")},
                             {"orientation", "landscape"},
-                            {"screen", rt::sys::view_size()}});
+                            {"screen", rt::sys::window_pixels()}});
     if (Screens* screens = svc::screens()) screens->go_to("StartScene");
 }
 

@@ -51,7 +51,7 @@ void WebViewport::log_viewport(const std::string& answer) {
     _logged = true;
     if (_log)
         _log->info("Device", "web viewport",
-                   {{"window", rt::sys::view_size()}, {"visual", parse_viewport_answer(answer)}});
+                   {{"window", rt::sys::window_pixels()}, {"visual", parse_viewport_answer(answer)}});
     changed.emit();
 }
 
