@@ -4,6 +4,8 @@
 // is stepped by hand (process, pump, end events), one 1/60 s frame at a time.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "services/audio/audio.h"
 #include "services/log/game_log.h"
 #include "services/prefs/prefs.h"
@@ -26,7 +28,18 @@ protected:
         s.load_music = [this](const std::string& key) -> std::shared_ptr<rt::AudioStream> {
             loads.push_back(key);
             if (!arrived || key.rfind("missing", 0) == 0) return nullptr;
-            return std::make_shared<rt::PcmSound>(std::vector<int16_t>((size_t)(32000 * track_seconds), 1000), 32000);
+            double seconds = track_seconds;
+            if (!next_lengths.empty()) {
+                seconds = next_lengths.front();
+                next_lengths.erase(next_lengths.begin());
+            }
+            auto sound = std::make_shared<rt::PcmSound>(std::vector<int16_t>((size_t)(32000 * seconds), 1000), 32000);
+            if (loop_region_given) {  // as a file that brings a loop region of its own would
+                sound->loop = true;
+                sound->loop_begin = 100;
+                sound->loop_end = 200;
+            }
+            return sound;
         };
         s.expand_music_key = [](const std::string& key) { return std::vector<std::string>{key, "uid:" + key}; };
         return s;
@@ -70,6 +83,8 @@ protected:
     std::vector<std::string> tracks = {"music/a.ogg", "music/b.ogg", "music/c.ogg"};
     std::vector<std::string> loads;
     double track_seconds = 2.0;
+    std::vector<double> next_lengths;  // lengths of the next tracks loaded, then track_seconds
+    bool loop_region_given = false;
     bool output = true;
     uint64_t seed = 11;
     std::string web_state = "running";
@@ -165,6 +180,63 @@ TEST_F(AudioMusicTest, ASingleTrackLoopsAndNeverEnds) {
     EXPECT_EQ(loads.size(), 1u);
     EXPECT_TRUE(a->is_music_active());
     EXPECT_TRUE(a->music_player(a->active_music_player()).stream()->loop);
+}
+
+TEST_F(AudioMusicTest, ASingleTrackLoopsOverAllItsFramesWhateverRegionItCameWith) {
+    tracks = {"music/only.wav"};
+    track_seconds = 0.1;  // 3200 frames
+    loop_region_given = true;
+    auto a = make();
+    const rt::AudioPlayer& p = a->music_player(a->active_music_player());
+    ASSERT_TRUE(p.stream());
+    EXPECT_TRUE(p.stream()->loop);
+    step(*a, 15);  // 15 x 533 frames mixed: past the end twice, from frame 0 each time
+    EXPECT_TRUE(p.is_playing());
+    EXPECT_NEAR(p.position_seconds(), (15 * 533 % 3200) / 32000.0, 1.0 / 32000.0);
+}
+
+TEST_F(AudioMusicTest, AnEndDuringAFadeStopsTheTrackStillFadingOut) {
+    auto a = make();  // a long first track
+    step(*a, 3);
+    const int first = a->active_music_player();
+    next_lengths = {0.2};  // the next one is over before the 0.55 s fade is
+    report_end(*a, first);
+    const int second = a->active_music_player();
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(a->is_fading());
+    step(*a, 15);  // the short track ends at 0.2 s and the one after it is cued
+    EXPECT_EQ(loads.size(), 3u);
+    EXPECT_FALSE(a->is_fading());
+    EXPECT_TRUE(a->music_player(second).is_playing());
+    EXPECT_FALSE(a->music_player(first).is_playing());  // not left sounding at its partial volume
+    EXPECT_EQ(a->music_player(first).volume_db(), 0.0f);
+}
+
+TEST_F(AudioMusicTest, ATrackThatCannotBeLoadedIsSkippedAndLoggedOnce) {
+    tracks = {"music/a.ogg", "missing/b.ogg", "music/c.ogg", "missing/d.ogg"};
+    track_seconds = 0.1;
+    for (uint64_t s : {1u, 2u, 3u, 4u, 5u, 6u}) {  // the broken tracks come first in some shuffles
+        seed = s;
+        loads.clear();
+        log = std::make_unique<GameLog>(env.log_options());
+        auto a = make();
+        EXPECT_TRUE(a->is_music_active()) << "seed " << s;
+        step(*a, 120);  // about twenty tracks
+        EXPECT_TRUE(a->is_music_active()) << "seed " << s;
+        int good = 0;
+        std::map<std::string, int> broken;
+        for (const auto& k : loads) {
+            if (k.rfind("missing", 0) == 0) broken[k]++;
+            else good++;
+        }
+        EXPECT_GT(good, 12) << "seed " << s;
+        EXPECT_LE(broken["missing/b.ogg"], 1) << "seed " << s;
+        EXPECT_LE(broken["missing/d.ogg"], 1) << "seed " << s;
+        int warnings = 0;
+        for (const auto& b : log->ring()) warnings += b.find("WRN [Audio] music missing") != std::string::npos;
+        EXPECT_EQ(warnings, broken["missing/b.ogg"] + broken["missing/d.ogg"]) << "seed " << s;
+        EXPECT_EQ(a->last_path().rfind("music/", 0), 0u) << "seed " << s;
+    }
 }
 
 TEST_F(AudioMusicTest, EndReportsFromTheInactivePlayerOrWhileHeldChangeNothing) {

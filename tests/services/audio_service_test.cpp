@@ -308,6 +308,20 @@ TEST_F(AudioServiceTest, ButtonMessagesChooseTheirPressSound) {
     EXPECT_EQ(a->voice_index(), 1);
 }
 
+TEST_F(AudioServiceTest, EveryEffectFirstMakesSureTheKeepAliveRuns) {
+    auto a = make();
+    ASSERT_NE(a->keepalive(), nullptr);
+    auto& keepalive = const_cast<rt::AudioPlayer&>(*a->keepalive());
+    keepalive.stop();
+    a->play("ui_tap");
+    EXPECT_TRUE(keepalive.is_playing());
+    keepalive.set_paused(true);
+    a->play_button("ButtonStart");
+    EXPECT_TRUE(keepalive.is_playing());
+    EXPECT_FALSE(keepalive.is_paused());
+    EXPECT_EQ(keepalive.bus(), "Master");
+}
+
 TEST_F(AudioServiceTest, KeepAliveSoundIsFivePeriodsOfAFaintSine) {
     auto s = Audio::make_keepalive_sound();
     ASSERT_EQ(s->samples().size(), 3200u);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,7 @@ private:
     std::vector<std::string> _playlist;
     int _playlist_idx = 0;
     std::string _last_path;
+    std::set<std::string> _broken_tracks;  // keys that failed to load this run, left out of every pass
     bool _music_held = false;
     bool _web_locked = false;
     bool _web_watching = false;

@@ -44,6 +44,8 @@ void Audio::stop_music() {
 
 void Audio::shuffle() {
     std::vector<std::string> keys = _sources.music_keys ? _sources.music_keys() : std::vector<std::string>{};
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [this](const std::string& k) { return _broken_tracks.count(k) != 0; }),
+               keys.end());
     for (int i = (int)keys.size() - 1; i >= 1; --i) std::swap(keys[(size_t)i], keys[(size_t)_rng.randi_range(0, i)]);
     // A new pass never begins with the track just played.
     if (keys.size() > 1 && keys[0] == _last_path) std::swap(keys[0], keys[1]);
@@ -59,16 +61,26 @@ void Audio::cue(int index, bool fade) {
     }
     const int n = (int)_playlist.size();
     _playlist_idx = ((index % n) + n) % n;
-    const std::string key = _playlist[(size_t)_playlist_idx];
-    const bool loop = n == 1;
-    std::shared_ptr<rt::AudioStream> sound = _sources.load_music ? _sources.load_music(key) : nullptr;
-    if (!sound) {
-        if (_log) {
-            auto tried = _sources.expand_music_key ? _sources.expand_music_key(key) : std::vector<std::string>{key};
-            _log->warning("Audio", "music missing", {{"path", key}, {"tried", join_json(tried)}});
+    // A track that cannot be loaded is skipped for the rest of the run and the next one of the pass
+    // plays: one damaged file must not silence the music for good.
+    std::shared_ptr<rt::AudioStream> sound;
+    std::string key;
+    for (int tried = 0; tried < n && !sound; ++tried) {
+        key = _playlist[(size_t)((_playlist_idx + tried) % n)];
+        if (_broken_tracks.count(key)) continue;
+        sound = _sources.load_music ? _sources.load_music(key) : nullptr;
+        if (sound) {
+            _playlist_idx = (_playlist_idx + tried) % n;
+            break;
         }
-        return;
+        _broken_tracks.insert(key);
+        if (_log) {
+            auto tried_keys = _sources.expand_music_key ? _sources.expand_music_key(key) : std::vector<std::string>{key};
+            _log->warning("Audio", "music missing", {{"path", key}, {"tried", join_json(tried_keys)}});
+        }
     }
+    if (!sound) return;  // not one track of the pass could be loaded
+    const bool loop = n == 1;
     // Compressed and PCM tracks alike loop over the whole stream (loop_end 0 is the end).
     sound->loop = loop;
     sound->loop_begin = 0;

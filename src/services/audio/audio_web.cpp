@@ -35,6 +35,7 @@ void Audio::on_music_arrived() {
     // stay silent for the whole session. A screen that holds the music, or the locked page, keeps it so.
     if (!is_music_enabled() || !_options.output || _music_held || _web_locked) return;
     if (is_music_active()) return;
+    _broken_tracks.clear();  // what failed before may simply not have arrived yet
     play_music();
 }
 
