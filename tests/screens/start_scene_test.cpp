@@ -2,6 +2,9 @@
 // volume sliders' visibility, choosing a language and relabelling, the blockers, and quitting.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "core/panels/panel_parts.h"
 #include "core/sound/volume_slider.h"
 #include "core/toolkit/bm_label.h"
@@ -217,9 +220,72 @@ TEST_F(StartSceneTest, MusicAndSoundMessagesToggleTheirChannels) {
     EXPECT_NE(audio->is_sfx_enabled(), sfx_before);
 }
 
-TEST_F(StartSceneTest, MenuButtonsLeadToTheirScreens) {
-    game.tap("ButtonStart", 0.1f);
-    EXPECT_EQ(game.host->screens()->current_file(), "select_difficulty");
+TEST_F(StartSceneTest, EachMenuButtonAsksForItsOwnScreen) {
+    // Stand-ins for the activities' screens: the switch lands only for a name of the screen map.
+    struct Row { const char* button; const char* file; } rows[] = {
+        {"ButtonStart", "select_difficulty"}, {"ButtonMath", "math_select_difficulty"},
+        {"ButtonMathThree", "math_three_select_number"}};
+    for (const Row& r : rows)
+        game.host->screens()->register_screen(r.file, [] { return std::make_unique<rt::Node>("StandIn"); });
+    for (const Row& r : rows) {
+        game.go("StartScene", 0.6f);
+        ASSERT_NE(start(), nullptr) << r.button;
+        ASSERT_TRUE(game.tap(r.button, 0.1f)) << r.button;
+        EXPECT_EQ(game.host->screens()->current_file(), r.file) << r.button;
+    }
+    EXPECT_EQ(game.host->log()->get_log_text().find("ERR [Scene]"), std::string::npos);
+}
+
+// The entrance: the logo pops in at once, the four menu buttons one after another 0.07 s apart, and
+// the quit button at once on its own.
+TEST(StartSceneEntrance, LogoPopsInAndTheMenuFollowsInSteps) {
+    GameHarness game;
+    game.host->screens()->go_to("StartScene");
+    game.rt->step();  // the switch lands at the end of this frame
+    ASSERT_NE(game.screen(), nullptr);
+    const char* names[] = {"LogoBig", "ButtonStart", "ButtonMath", "ButtonMathThree", "ButtonSettings", "ButtonQuit"};
+    const float expected[] = {0.0f, 0.0f, 0.07f, 0.14f, 0.21f, 0.0f};
+    float first_seen[6];
+    for (int i = 0; i < 6; ++i) {
+        tw::TkNode* n = game.node(names[i]);
+        ASSERT_NE(n, nullptr) << names[i];
+        EXPECT_LT(n->scale.x, n->rest_scale.x * 0.7f) << names[i];  // starts small ...
+        EXPECT_EQ(n->modulate.a, 0.0f) << names[i];                 // ... and unseen
+        first_seen[i] = -1.0f;
+    }
+    for (int frame = 1; frame <= 60; ++frame) {
+        game.rt->step();
+        for (int i = 0; i < 6; ++i)
+            if (first_seen[i] < 0.0f && game.node(names[i])->modulate.a > 0.0f) first_seen[i] = frame / 60.0f;
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_GE(first_seen[i], 0.0f) << names[i];
+        EXPECT_NEAR(first_seen[i] - first_seen[1], expected[i], 1.0f / 60.0f + 1e-4f) << names[i];
+        tw::TkNode* n = game.node(names[i]);
+        EXPECT_NEAR(n->scale.x, n->rest_scale.x, 1e-3f) << names[i];  // ends at its own size
+        EXPECT_EQ(n->modulate.a, 1.0f) << names[i];
+    }
+}
+
+// Mobile and web builds have no quit button; Escape with nothing open still ends the game.
+TEST(StartSceneBuilds, QuitButtonOnlyOnDesktop) {
+    struct Case { const char* what; rt::sys::BuildKind kind; bool quit_shown; } cases[] = {
+        {"desktop", {false, false}, true}, {"mobile", {false, true}, false}, {"web", {true, false}, false}};
+    for (const Case& c : cases) {
+        rt::sys::reset_quit();
+        GameHarness game;
+        rt::sys::override_build_kind(c.kind);
+        game.go("StartScene");
+        rt::sys::override_build_kind(std::nullopt);
+        tw::TkNode* quit = game.node("ButtonQuit");
+        ASSERT_NE(quit, nullptr) << c.what;
+        EXPECT_EQ(quit->is_visible_in_tree(), c.quit_shown) << c.what;
+        EXPECT_EQ(game.screen()->button_at(game.button_centre("ButtonQuit")) != nullptr, c.quit_shown) << c.what;
+        game.rt->key(rt::KeyCode::Escape);
+        game.step_seconds(0.1f);
+        EXPECT_TRUE(rt::sys::quit_requested()) << c.what;
+        rt::sys::reset_quit();
+    }
 }
 
 }  // namespace
@@ -259,6 +325,47 @@ TEST(StartSceneBlockers, EveryOverlayTakesPressesAimedBehindIt) {
         EXPECT_EQ(s->about_open(), about) << tag;
         if (c.silent) {
             EXPECT_EQ(g.host->audio()->voice_index(), voice) << tag;
+        }
+    }
+}
+
+// Every overlay's blocker takes a press anywhere in the view, at any size and after resizes: nothing
+// behind an open overlay can be reached past its edges.
+TEST(StartSceneBlockers, EveryBlockerCoversTheWholeView) {
+    struct Size { int w, h; };
+    struct Case { Size start; std::vector<Size> resizes; } cases[] = {
+        {{1920, 1080}, {}}, {{1280, 1024}, {}}, {{1024, 768}, {{1920, 1080}, {1280, 1024}}}};
+    struct Overlay { const char* open; const char* close; const char* blocker; } overlays[] = {
+        {nullptr, nullptr, "ButtonSettingsEmpty"},
+        {"SettingsLanguages", "ButtonLanguagesClose", "ButtonLanguagesEmpty"},
+        {"SettingsAbout", "ButtonAboutClose", "ButtonEmpty"}};
+    for (const Case& c : cases) {
+        GameHarness g(c.start.w, c.start.h);
+        g.go("StartScene");
+        auto* s = dynamic_cast<tw::StartScene*>(g.screen());
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(g.tap("ButtonSettings"));
+        std::vector<Size> sizes = {c.start};
+        sizes.insert(sizes.end(), c.resizes.begin(), c.resizes.end());
+        for (const Size& size : sizes) {
+            g.rt->app().resize(size.w, size.h);
+            g.step_seconds(0.1f);
+            rt::Vec2 v = s->view_size();
+            const rt::Vec2 points[] = {{1, 1}, {v.x - 2, 1}, {1, v.y - 2}, {v.x - 2, v.y - 2},
+                                       {v.x / 2, 1}, {v.x / 2, v.y - 2}, {1, v.y / 2}, {v.x - 2, v.y / 2}};
+            for (const Overlay& o : overlays) {
+                if (o.open) {
+                    ASSERT_TRUE(g.tap(o.open)) << o.open;
+                }
+                for (rt::Vec2 p : points) {
+                    tw::TkButton* hit = s->button_at(p);
+                    ASSERT_NE(hit, nullptr) << size.w << "x" << size.h << " at " << p.x << "," << p.y;
+                    EXPECT_EQ(hit->message, o.blocker) << size.w << "x" << size.h << " at " << p.x << "," << p.y;
+                }
+                if (o.close) {
+                    ASSERT_TRUE(g.tap(o.close)) << o.close;
+                }
+            }
         }
     }
 }

@@ -220,6 +220,13 @@ void TkLayout::fit_background(TkNode* node) {
     float grow = aspect < FOUR_THIRDS ? FOUR_THIRDS / std::max(aspect, 0.01f) : 1.0f;
     float wide = std::max(aspect, FOUR_THIRDS) / 1.3f;
     node->spr->scale = {node->base_sprite_scale.x * wide * grow, node->base_sprite_scale.y * grow};
+    // A backdrop with a button is an overlay's blocker. Its picture's box stays 1231 x 768 however far
+    // the picture is stretched, so on a wider or taller view presses near the edges would reach what
+    // lies behind the overlay: the hit area is set to the whole view (and a pixel beyond) instead.
+    if (TkButton* b = node->button) {
+        rt::Vec2 a = b->to_local({-1.0f, -1.0f}), c = b->to_local(view + rt::Vec2(1.0f, 1.0f));
+        b->hit_rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+    }
 }
 
 }  // namespace tw

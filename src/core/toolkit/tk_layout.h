@@ -20,7 +20,9 @@ struct TkLayout {
     static void build(rt::Node* parent, const nlohmann::json& nodes);
     // Builds one description under parent and returns the new node (null for a non-object).
     static TkNode* build_node(rt::Node* parent, const nlohmann::json& desc);
-    // Stretches a background picture sideways to the view's aspect (design aspect 1.3).
+    // Stretches a background picture sideways to the view's aspect (design aspect 1.3); a backdrop
+    // with a button (an overlay's blocker) also takes presses anywhere in the view. Call it again on
+    // every resize.
     static void fit_background(TkNode* node);
     // The z rule: description z to an absolute z-order.
     static int z_order(double z);
