@@ -3,8 +3,11 @@
 // resource tree, the screens registered, and helpers to press layout buttons by node name. Captures go
 // to $TW_CAPTURE_DIR when it is set, so a person can look at every state a test reaches.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -77,12 +80,27 @@ struct GameHarness {
         step_seconds(settle_seconds);
         return true;
     }
-    // Writes the current frame to $TW_CAPTURE_DIR/<name>.png when that folder is set.
-    void capture(const std::string& name) {
-        const char* dir = std::getenv("TW_CAPTURE_DIR");
-        if (!dir || !*dir) return;
+    // Writes the current frame to $TW_CAPTURE_DIR/<name>.png when that folder is set, else into
+    // `fallback_dir` when one is given, and checks that the file holds a picture of the window's size
+    // in pixels. Returns the path written, or "" when no folder was chosen or the write failed.
+    std::string capture(const std::string& name, const std::string& fallback_dir = "") {
+        const char* env = std::getenv("TW_CAPTURE_DIR");
+        std::string dir = env && *env ? std::string(env) : fallback_dir;
+        if (dir.empty()) return "";
+        std::string path = dir + "/" + name + ".png";
         rt::Image img = rt->capture();
-        rt::files::write_file_atomic(std::string(dir) + "/" + name + ".png", rt::encode_png(img));
+        if (!rt::files::write_file_atomic(path, rt::encode_png(img))) {
+            ADD_FAILURE() << "capture not written: " << path;
+            return "";
+        }
+        auto bytes = rt::files::read_file(path);
+        auto back = bytes ? rt::decode_png(*bytes) : std::nullopt;
+        const rt::AppConfig& c = rt->app().config();
+        if (!back || back->width != c.width || back->height != c.height) {
+            ADD_FAILURE() << "capture " << path << " is not a " << c.width << " x " << c.height << " picture";
+            return "";
+        }
+        return path;
     }
 };
 

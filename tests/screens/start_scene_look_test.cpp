@@ -2,7 +2,9 @@
 // TW_CAPTURE_DIR set) captures of each overlay in several scripts and sizes for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/toolkit/bm_label.h"
 #include "look_support.h"
@@ -34,13 +36,21 @@ TEST(StartSceneLook, EveryCaptionFitsItsButtonInEveryLanguage) {
     }
 }
 
+// Every capture is written, as a picture of the window's size (into $TW_CAPTURE_DIR for a person to look
+// at, else into a folder of the test's own).
 TEST(StartSceneLook, CapturesOfEveryOverlay) {
-    if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
-    twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int lang) {
+    twtest::TempDir scratch;
+    std::vector<std::string> written;
+    twtest::for_each_capture_setting([&](GameHarness& game, const std::string& tag, int lang) {
+        auto capture = [&](const std::string& name) {
+            std::string path = game.capture(name, scratch.path());
+            EXPECT_FALSE(path.empty()) << name;
+            written.push_back(name);
+        };
         game.go("StartScene");
-        game.capture("start_" + tag);
+        capture("start_" + tag);
         game.tap("ButtonSettings", 0.8f);
-        game.capture("settings_" + tag);
+        capture("settings_" + tag);
         if (lang == 0) {
             // A tap on each slider's icon switches its channel off: the slash shows, the fill goes.
             for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
@@ -49,7 +59,7 @@ TEST(StartSceneLook, CapturesOfEveryOverlay) {
                 game.rt->click(s->to_global({-146.0f, 0.0f}));
                 game.step_seconds(0.3f);
             }
-            game.capture("settings_muted_" + tag);
+            capture("settings_muted_" + tag);
             for (const char* slider : {"ButtonMusic", "ButtonSound"}) {
                 auto* s = dynamic_cast<tw::TkNode*>(game.node(slider));
                 if (s) game.rt->click(s->to_global({-146.0f, 0.0f}));
@@ -57,11 +67,15 @@ TEST(StartSceneLook, CapturesOfEveryOverlay) {
             }
         }
         game.tap("SettingsLanguages", 0.8f);
-        game.capture("languages_" + tag);
+        capture("languages_" + tag);
         game.tap("ButtonLanguagesClose");
         game.tap("SettingsAbout", 0.8f);
-        game.capture("about_" + tag);
+        capture("about_" + tag);
     });
+    // Four captures in each of six languages at two sizes, and the muted sliders in English at both.
+    EXPECT_EQ(written.size(), 4u * 6u * 2u + 2u);
+    for (const char* name : {"start_en_1024x768", "about_ka_1920x1080", "settings_muted_en_1920x1080"})
+        EXPECT_NE(std::find(written.begin(), written.end(), name), written.end()) << name;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+
 #include "runtime/scene/scene_tree.h"
 #include "services/game_data.h"
 #include "services/log/game_log.h"
@@ -68,11 +71,25 @@ TEST_F(ScreensTest, SwitchLandsAtTheEndOfTheFrameAndReplacesTheOldScreenWhole) {
     EXPECT_EQ(tree.root()->find_child("Screens")->child_count(), 1);
 }
 
-TEST_F(ScreensTest, EveryNameOfTheMapOpensItsScreenFile) {
-    for (const auto& e : tw::SCREEN_MAP) {
-        screens.go_to(std::string(e.name));
+TEST_F(ScreensTest, TheScreenMapIsTheTableOfTenNamesAndFiles) {
+    struct Row { const char* name; const char* file; } rows[] = {
+        {"StartScene", "start_scene"}, {"SelectDifficulty", "select_difficulty"}, {"SelectLevel", "select_level"},
+        {"MathSelectDifficulty", "math_select_difficulty"}, {"MathSelectNumber", "math_select_number"},
+        {"MathGame", "math_game"}, {"MathStatistic", "math_statistic"},
+        {"MathThreeSelectNumber", "math_three_select_number"}, {"MathThreeGame", "math_three_game"},
+        {"Paint", "paint"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(tw::Screens::screen_file(r.name), std::optional<std::string>(r.file)) << r.name;
+        screens.go_to(r.name);
         frame();
-        EXPECT_EQ(screens.current_file(), e.file);
+        EXPECT_EQ(screens.current_file(), r.file) << r.name;
+    }
+    // No other name is in the map.
+    EXPECT_EQ(tw::SCREEN_MAP.size(), std::size(rows));
+    for (const auto& e : tw::SCREEN_MAP) {
+        bool listed = false;
+        for (const Row& r : rows) listed = listed || (e.name == r.name && e.file == r.file);
+        EXPECT_TRUE(listed) << e.name;
     }
 }
 

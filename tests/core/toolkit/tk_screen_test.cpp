@@ -2,11 +2,16 @@
 // drag cancel, message dispatch with arguments, missing handlers, resize.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/scene/scene_tree.h"
 #include "runtime/platform/system.h"
+#include "runtime/audio/mixer.h"
+#include "services/audio/audio.h"
 #include "services/services.h"
 #include "toolkit_fixture.h"
 
@@ -186,6 +191,71 @@ TEST_F(TkScreenTest, NodeLookupFindsLayoutNodesOnly) {
     EXPECT_EQ(screen->node("Plain"), nullptr);
     EXPECT_EQ(screen->node("Nope"), nullptr);
     EXPECT_EQ(screen->label_of("A"), nullptr);
+}
+
+// A host with the audio service over stand-in press sounds, and the web viewport.
+struct TkScreenWithServicesTest : ::testing::Test {
+    twtest::ToolkitRes res;
+    std::map<std::string, std::shared_ptr<rt::AudioStream>> sounds;
+    std::unique_ptr<tw::ServiceHost> host;
+    rt::SceneTree tree;
+    TestScreen* screen = nullptr;
+
+    void SetUp() override {
+        rt::Mixer::get().open(true);
+        res.write_layout("test_screen", LAYOUT);
+        tw::ServiceOptions opts;
+        opts.prefs = opts.data = opts.loc = opts.screens = false;
+        opts.log_options = tw::GameLogOptions();
+        opts.make_audio = [this](tw::ServiceHost& h) {
+            tw::AudioSources src;
+            src.build_effect = [this](const std::string& id) -> std::shared_ptr<rt::AudioStream> {
+                auto& s = sounds[id];
+                if (!s) s = std::make_shared<rt::PcmSound>(std::vector<int16_t>(800, 100), 32000);
+                return s;
+            };
+            tw::AudioOptions o;
+            o.output = false;
+            o.web = false;
+            o.attach = false;
+            return std::make_shared<tw::Audio>(nullptr, h.log(), src, o);
+        };
+        host = std::make_unique<tw::ServiceHost>(opts);
+        rt::sys::set_view_size({1024, 768});
+        screen = static_cast<TestScreen*>(tree.root()->add_child(std::make_unique<TestScreen>()));
+    }
+    void TearDown() override {
+        tree.root()->remove_child(screen);
+        host.reset();
+    }
+    // The stream the effect voice played last, or null.
+    const rt::AudioStream* last_sound() const {
+        tw::Audio* a = host->audio();
+        return a->voice((a->voice_index() + tw::Audio::SFX_VOICES - 1) % tw::Audio::SFX_VOICES).stream().get();
+    }
+};
+
+TEST_F(TkScreenWithServicesTest, DispatchPlaysThePressSoundOfAHandledMessage) {
+    ASSERT_NE(host->audio(), nullptr);
+    const int before = host->audio()->voice_index();
+    screen->dispatch("ButtonA");
+    EXPECT_EQ(screen->calls, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(host->audio()->voice_index(), (before + 1) % 8);
+    ASSERT_TRUE(sounds.count("ui_tap"));
+    EXPECT_EQ(last_sound(), sounds["ui_tap"].get());
+    screen->dispatch("SetLanguage:3");  // the message with its argument chooses the sound
+    EXPECT_EQ(host->audio()->voice_index(), (before + 2) % 8);
+    screen->dispatch("ButtonMissing");  // no handler: no sound either
+    EXPECT_EQ(host->audio()->voice_index(), (before + 2) % 8);
+}
+
+TEST_F(TkScreenWithServicesTest, TheWebViewportsNoticeRecentresTheWorld) {
+    ASSERT_NE(host->viewport(), nullptr);
+    screen->world->position = {0, 0};
+    const int resized = screen->resized;
+    host->viewport()->log_viewport("390,844");
+    EXPECT_EQ(screen->world->position, rt::Vec2(512, 384));
+    EXPECT_EQ(screen->resized, resized + 1);
 }
 
 }  // namespace
