@@ -86,6 +86,30 @@ TEST_F(LocTest, TextsMergeAndFallBackToEnglish) {
     EXPECT_EQ(loc.t_flat("two_lines"), "Top Bottom");
 }
 
+TEST_F(LocTest, AreaFilesMergeOverTheMainFileInNameOrder) {
+    env.res.write("assets/locale/math_de.json", R"({"hello": "Hallo Mathe", "math_title": "Rechnen",
+        "labelSettings": "Mathe-Optionen", "both": "aus Mathe"})");
+    env.res.write("assets/locale/paint_de.json", R"({"both": "aus Malen", "paint_title": "Malen"})");
+    env.res.write("assets/locale/paint_ru.json", R"({"paint_title": "Рисование"})");
+    env.res.write("assets/locale/old_math_de.json", R"({"hello": "not an area file"})");
+    env.res.write("assets/locale/math_de.json.bak", R"({"hello": "nor this"})");
+    env.res.write("assets/locale/shot_de.json", "[\"not an object\"]");
+    tw::GameData data;
+    Loc loc = make(nullptr, &data);
+    data.language_index = 2;
+    EXPECT_EQ(loc.t("hello"), "Hallo Mathe");             // over the main file
+    EXPECT_EQ(loc.t("labelSettings"), "Mathe-Optionen");  // "extra" comes before "math"
+    EXPECT_EQ(loc.t("both"), "aus Malen");                // "paint" after "math"
+    EXPECT_EQ(loc.t("math_title"), "Rechnen");
+    EXPECT_EQ(loc.t("paint_title"), "Malen");
+    EXPECT_EQ(loc.t("extra_only"), "Zusatz");
+    EXPECT_EQ(loc.t("arr_en_only"), "not a list");        // the main file's own keys stay
+    data.language_index = 1;
+    EXPECT_EQ(loc.t("paint_title"), "Рисование");         // each language its own files
+    EXPECT_EQ(loc.t("math_title"), "");
+    EXPECT_EQ(loc.t("hello"), "Привет");
+}
+
 TEST_F(LocTest, Lists) {
     tw::GameData data;
     Loc loc = make(nullptr, &data);

@@ -1,0 +1,38 @@
+# The layers point one way: screens -> core -> services -> runtime. Reads every file under the four
+# layers of ${SRC} and fails, listing them, when an include reaches a layer above the file's own
+# (quoted or angled, by layer path or relative to the file); includes of libraries are not looked at.
+set(rank_runtime 0)
+set(rank_services 1)
+set(rank_core 2)
+set(rank_screens 3)
+set(rank_main 4)
+set(rank_tools 4)
+
+file(GLOB_RECURSE sources RELATIVE ${SRC} LIST_DIRECTORIES false
+  ${SRC}/runtime/* ${SRC}/services/* ${SRC}/core/* ${SRC}/screens/*)
+set(broken "")
+set(count 0)
+foreach(file ${sources})
+  string(REGEX MATCH "^[^/]+" layer "${file}")
+  set(own ${rank_${layer}})
+  get_filename_component(dir ${SRC}/${file} DIRECTORY)
+  file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" inc "${line}")
+    string(REGEX MATCH "^[^/]+" target "${inc}")
+    if(EXISTS ${dir}/${inc})
+      # Relative to the file: the layer is where the path lands.
+      get_filename_component(landed ${dir}/${inc} ABSOLUTE)
+      file(RELATIVE_PATH landed ${SRC} ${landed})
+      string(REGEX MATCH "^[^/]+" target "${landed}")
+    endif()
+    if(DEFINED rank_${target} AND rank_${target} GREATER own)
+      string(APPEND broken "  ${file} includes ${inc}\n")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(count GREATER 0)
+  message(FATAL_ERROR "${count} includes break the layer rule:\n${broken}")
+endif()
+message(STATUS "every include of the four layers points down")
