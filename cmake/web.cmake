@@ -22,7 +22,9 @@ function(tw_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -Os -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # SDL 2.26's browser audio calls these two page functions; the list lives in a file because make
+    # and the shell would each take the "$" of their names for their own.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
     "-sEXPORTED_FUNCTIONS=['_main','_tw_web_music_arrived']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)

@@ -17,4 +17,5 @@ if [ ! -f .tools/npm/node_modules/playwright-core/package.json ]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix .tools/npm --no-audit --no-fund --silent playwright-core@1.66.1
 fi
 [ -f build-web/site/index.html ] || { echo "web test: build-web/site is missing; run scripts/web.sh first" >&2; exit 1; }
-node tests/web/browser_test.mjs build-web/site build-web/browser-test
+# The emscripten settings of web.sh (no fetch in Node) would break the browser driver.
+env -u NODE_OPTIONS -u NODE_PATH node tests/web/browser_test.mjs build-web/site build-web/browser-test

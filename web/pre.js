@@ -9,6 +9,9 @@
   // The folder SDL_GetPrefPath chooses lies under /libsdl: mount IndexedDB there and read it in
   // before main() runs, so the preferences are there when the game reads them.
   Module.preRun.push(function () {
+    // "?dev" in the address turns on the developer's session log (user folder game_logs/game.md and
+    // warnings on the console), as TINTWISE_DEV=1 does on the desktop.
+    if (/[?&]dev\b/.test(location.search)) ENV.TINTWISE_DEV = '1';
     try { FS.mkdir(USER_ROOT); } catch (e) {}
     FS.mount(IDBFS, {}, USER_ROOT);
     addRunDependency('tintwise-user-data');
@@ -30,6 +33,15 @@
       if (again) { again = false; Module.twFlushUserData(); }
     });
   };
+
+  // The paint pictures come as a second package once the game runs; its loader writes them into the
+  // resource tree. A picture opened before it arrived is missing for that visit only.
+  Module.postRun.push(function () {
+    var s = document.createElement('script');
+    s.src = 'levels.data.js';
+    s.onerror = function () { console.warn('tintwise: the paint pictures did not arrive'); };
+    document.body.appendChild(s);
+  });
 
   // Fetches the music tracks the catalog names, one after another, into the resource tree, and tells
   // the game as each arrives. The page shows its first frame without them.

@@ -79,13 +79,22 @@ const canvasColours = () => page.evaluate(() => {
   }
   return seen.size;
 });
+// The colour of one page pixel of the canvas, as [r, g, b].
+const canvasPixel = (x, y) => page.evaluate(([x, y]) => {
+  const c = Module.canvas, t = document.createElement('canvas');
+  t.width = c.width; t.height = c.height;
+  const g = t.getContext('2d'); g.drawImage(c, 0, 0);
+  const k = c.width / c.clientWidth;
+  return Array.from(g.getImageData(Math.round(x * k), Math.round(y * k), 1, 1).data.slice(0, 3));
+}, [x, y]);
+const isPaper = ([r, g, b]) => r > 235 && g > 225 && b > 195 && r - b > 8;
 const shot = async (name) => page.screenshot({ path: path.join(out, name) });
 // A point of the 1024 x 768 design, in page pixels: the view fits the design's height and centres it.
 const VIEW = { w: 1280, h: 720 };
 const at = (x, y) => { const s = Math.min(VIEW.w / 1024, VIEW.h / 768); return [VIEW.w / 2 + x * s, VIEW.h / 2 + y * s]; };
 
 const started = Date.now();
-await page.goto(url);
+await page.goto(url + '?dev');
 check(await waitFor(async () => (await readFs(LOG)).includes('web viewport'), 30000, 'the first frame'), 'the game starts and logs its viewport');
 await page.waitForTimeout(1500);  // the start screen's entrance settles
 await shot('1_start.png');
@@ -96,22 +105,27 @@ check(count(log, 'web viewport') === 1, '"web viewport" is logged exactly once')
 check(!log.includes('web audio unlock'), 'no sound is unlocked before the first press');
 
 // The first press: Settings. It unlocks the sound and opens the settings panel.
-const before = await canvasColours();
 await page.mouse.click(...at(0, 218));
 await page.waitForTimeout(1200);
 await shot('2_settings.png');
 log = await readFs(LOG);
 check(log.includes('web audio unlock'), 'the first press unlocks the sound');
-check(log.includes('ButtonSettings'), 'the press reaches the Settings button');
-check((await canvasColours()) !== before, 'the settings panel changes what the canvas shows');
+check(isPaper(await canvasPixel(...at(0, 60))), 'Settings opens its paper panel in the middle');
+
+// Languages, then Russian: the panel relabels and the choice is stored.
+await page.mouse.click(...at(0, -119));
+await page.waitForTimeout(1200);
+await shot('3_languages.png');
+const english = await canvasColours();
+await page.mouse.click(...at(0, -240));
+await page.waitForTimeout(1200);
+await shot('4_russian.png');
+check(await waitFor(async () => /LngI/.test(await readFs(CFG)), 3000, 'the stored language'), 'choosing a language stores it');
+check((await canvasColours()) !== english, 'choosing Russian relabels what the canvas shows');
+await page.keyboard.press('Escape');
 await page.keyboard.press('Escape');
 await page.waitForTimeout(800);
-
-// The Russian button on the start screen relabels the screen and stores the language.
-await page.mouse.click(...at(-420, 340));
-await page.waitForTimeout(1200);
-await shot('3_russian.png');
-check(await waitFor(async () => /LngI\s*=\s*\S*1\b|LngI/.test(await readFs(CFG)), 3000, 'the stored language'), 'choosing a language stores it');
+await shot('5_start_russian.png');
 const cfgBefore = await readFs(CFG);
 
 // Late music: the server held every track back; once they arrive the music starts all the same.
@@ -122,7 +136,7 @@ await page.waitForTimeout(500);
 await page.reload();
 check(await waitFor(async () => (await readFs(LOG)).includes('web viewport'), 30000, 'the reloaded game'), 'the reloaded game starts');
 await page.waitForTimeout(1500);
-await shot('4_reloaded.png');
+await shot('6_reloaded.png');
 const cfgAfter = await readFs(CFG);
 check(cfgAfter.length > 0 && cfgAfter === cfgBefore, 'a reload reads back the stored preferences');
 check(/lang[^\n]*ru/.test(await readFs(LOG)), 'the reloaded game starts in Russian');
@@ -130,7 +144,7 @@ check(/lang[^\n]*ru/.test(await readFs(LOG)), 'the reloaded game starts in Russi
 // The browser window changes size: the view follows.
 await page.setViewportSize({ width: 900, height: 700 });
 await page.waitForTimeout(800);
-await shot('5_resized.png');
+await shot('7_resized.png');
 const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
 check(size[0] === Math.round(900 * size[2]) && size[1] === Math.round(700 * size[2]), 'the canvas follows the page size');
 

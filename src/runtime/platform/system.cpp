@@ -155,7 +155,8 @@ bool is_dev_env() {
 }
 
 std::string project_root() {
-#ifdef TW_SOURCE_DIR
+    // The browser build has no project tree: its files are the page's package and the user folder.
+#if defined(TW_SOURCE_DIR) && !defined(__EMSCRIPTEN__)
     if (is_dev_env()) return TW_SOURCE_DIR;
 #endif
     return {};
