@@ -14,14 +14,17 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TW_HOST_HEAD
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB INTERFACE ${TW_HOST_HEADERS})
 
-add_compile_options(-Os)
+# Size first: the page's program is downloaded before the first frame. Exceptions are never caught in
+# the browser build (Emscripten's default), so their tables are left out; link-time optimisation drops
+# the library code the game never calls.
+add_compile_options(-Oz -flto -fno-exceptions)
 
 # Link settings of the page's program: the browser's animation loop drives frames (no Asyncify), memory
 # grows as needed, the user folder lives in IndexedDB, and web/pre.js mounts it before main().
 function(tw_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    -Os -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -Oz -flto -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     # SDL 2.26's browser audio calls these two page functions; the list lives in a file because make
     # and the shell would each take the "$" of their names for their own.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json

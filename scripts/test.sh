@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test twice: in the normal build and under ASan + UBSan.
+# Sets up what is missing, builds, and runs every test twice: in the normal build and under ASan + UBSan;
+# then builds the browser version and tests it in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,4 +13,6 @@ echo "== tests: normal build"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 echo "== tests: ASan + UBSan build"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+echo "== tests: browser build in Chromium"
+{ bash scripts/web.sh && bash scripts/web_test.sh; } || status=1
 exit $status

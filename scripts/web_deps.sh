@@ -74,14 +74,19 @@ cmake_lib() {
 
 if ! stamp sdl2; then
   echo "web: building SDL2 $V_SDL (its configure step takes a few minutes)" >&2
-  cmake_lib sdl2 "$(fetch libsdl2 SDL2-)" -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+  cmake_lib sdl2 "$(fetch libsdl2 SDL2-)" -DCMAKE_BUILD_TYPE=MinSizeRel -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_HIDAPI=OFF -DSDL2_DISABLE_SDL2MAIN=ON
 fi
 
 if ! stamp freetype; then
   echo "web: building FreeType $V_FT" >&2
-  cmake_lib freetype "$(fetch freetype freetype-)" -DCMAKE_BUILD_TYPE=MinSizeRel -DFT_DISABLE_ZLIB=ON \
+  d=$(fetch freetype freetype-)
+  # Only the modules our TrueType and CFF (CJK) fonts need; the other font formats and renderers would
+  # only add to the page's download.
+  sed -i -E '/(t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class|ft_(raster1|sdf|bitmap_sdf|svg)_renderer_class/d' \
+    "$d/include/freetype/config/ftmodule.h"
+  cmake_lib freetype "$d" -DCMAKE_BUILD_TYPE=MinSizeRel -DFT_DISABLE_ZLIB=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
 
