@@ -57,6 +57,7 @@ std::optional<MathResult> MathResults::parse_record(const std::string& text) {
 }
 
 std::optional<int> MathResults::append(const std::string& operation, int number, double elapsed, int errors) {
+    if (suppress_persist) return std::nullopt;
     Prefs* prefs = svc::prefs();
     GameData* data = svc::data();
     if (!prefs || !data) return std::nullopt;

@@ -21,6 +21,8 @@ public:
     static constexpr int MAX_RECORDS = 1000;
     // Seconds are clamped to this on writing and reading, so a conversion to int is always safe.
     static constexpr double MAX_SECONDS = 1e9;
+    // Developer tools switch this on: append records nothing.
+    static inline bool suppress_persist = false;
 
     // "%02d.%02d.%04d\n%d:%02d" of day, month, year, hour, minute.
     static std::string format_stamp(const rt::sys::DateTime& when);
@@ -30,7 +32,8 @@ public:
     static std::optional<MathResult> parse_record(const std::string& text);
 
     // Stores a record under the first free index (stamped with the local time now) and saves the
-    // preferences. Returns the index used, or null when all 1000 are taken or there are no preferences.
+    // preferences. Returns the index used, or null when all 1000 are taken, there are no preferences or
+    // suppress_persist is on.
     static std::optional<int> append(const std::string& operation, int number, double elapsed, int errors);
     // The records of an operation and number, oldest first, up to the first missing index; records that
     // cannot be read are skipped (and logged) and the series goes on.

@@ -58,6 +58,7 @@ void MathSession::store(const std::string& operation, int number, const std::vec
 }
 
 void MathSession::clear(const std::string& operation, int number) {
+    if (suppress_persist) return;
     Prefs* prefs = svc::prefs();
     if (!prefs) return;
     std::string k = key(operation, number);

@@ -39,7 +39,7 @@ public:
                       const std::vector<int>& order, int done, double elapsed, int errors);
     static void store(const std::string& operation, int number, const std::vector<FractionCase>& cases,
                       const std::vector<int>& order, int done, double elapsed, int errors);
-    // Removes the saved exercise, if present, and saves the preferences.
+    // Removes the saved exercise, if present, and saves the preferences; nothing while suppress_persist is on.
     static void clear(const std::string& operation, int number);
 };
 

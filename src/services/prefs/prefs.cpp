@@ -148,6 +148,7 @@ void Prefs::erase(const std::string& key) {
 
 bool Prefs::save() {
     if (!_changed) return true;
+    if (_held) return false;
     if (!_damage.empty() && !move_damaged_aside()) return false;
     if (!rt::files::write_user(_file, encode_prefs(_values))) {
         // Keeping the flag is what saves the change: the next save point writes it again.

@@ -41,6 +41,10 @@ public:
     // instead would undo this run's erasures and let records appended by index overwrite old ones.
     // True when the file holds the store afterwards.
     bool save();
+    // While held, save() writes nothing and answers false; changes live in memory only. The screenshot
+    // tool sets menu choices for its shots and must leave the player's file as it found it.
+    void hold_saves(bool on) { _held = on; }
+    bool saves_held() const { return _held; }
 
     bool is_changed() const { return _changed; }
     const PrefMap& values() const { return _values; }
@@ -63,6 +67,7 @@ private:
     bool _changed = false;
     std::string _damage;
     bool _aside_failure_logged = false;
+    bool _held = false;  // hold_saves: nothing reaches the file
 };
 
 }  // namespace tw
