@@ -2,6 +2,8 @@
 // tokens, failed writes, and the player's data left exactly as it was.
 #include <gtest/gtest.h>
 
+#include "default_shots.h"
+
 #include <filesystem>
 #include <map>
 
@@ -10,7 +12,6 @@
 #include "services/services.h"
 #include "shot_fixture.h"
 #include "support/warning_log.h"
-#include "tools/shot/shot_variants.h"
 
 namespace {
 
@@ -96,12 +97,8 @@ TEST(ShotRun, WithoutTokensTheDefaultListIsTaken) {
     ShotHarness h;
     h.start({});
     ASSERT_TRUE(h.finish());
-    std::vector<std::string> expected;
-    for (const std::string& t : tw::default_shot_tokens()) {
-        std::string file = tw::shot_screen_file(*tw::parse_shot_token(t));
-        if (h.game.host->screens()->has_screen(file)) expected.push_back(t);
-    }
-    EXPECT_GE(expected.size(), 15u);  // every screen but the three-number game's two exists
+    // Nineteen images in the order of the default list, each at the default window size.
+    const std::vector<std::string>& expected = twtest::default_shots();
     EXPECT_EQ(h.run->written(), expected);
     for (const std::string& n : expected) EXPECT_EQ(png_size(h, "shots/" + n + ".png"), std::make_pair(1024, 768)) << n;
 }

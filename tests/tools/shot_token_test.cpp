@@ -2,6 +2,8 @@
 // which tokens are refused, window sizes and the default list.
 #include <gtest/gtest.h>
 
+#include "default_shots.h"
+
 #include <string>
 #include <vector>
 
@@ -127,12 +129,7 @@ TEST(ShotToken, WindowSizesAreClampedToTheirBounds) {
 }
 
 TEST(ShotToken, DefaultListHasTheNineteenShotsInOrder) {
-    const std::vector<std::string> expected = {
-        "start_scene",     "start_settings",       "start_languages",  "select_difficulty",
-        "select_level",    "paint",                "math_select_difficulty", "math_select_number",
-        "math_game",       "math_game_played",     "math_statistic",   "math_three_select_number",
-        "math_three_game", "fraction_menu",        "fraction_game",    "fraction_game_played",
-        "fraction_parts",  "fraction_equal",       "fraction_stats"};
+    const std::vector<std::string>& expected = twtest::default_shots();
     EXPECT_EQ(tw::default_shot_tokens(), expected);
 }
 
