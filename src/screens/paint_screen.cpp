@@ -43,7 +43,7 @@ std::string pot_name(int i) { return "ButtonColor" + std::to_string(i); }
 
 // A picture layer of the level: centred on the level origin at the image scale, absolute z.
 rt::Sprite* add_layer(rt::Node* parent, const std::string& name, const std::string& image, int z) {
-    auto tex = rt::load_texture(PaintLevel::asset_path(image));
+    auto tex = rt::load_texture_while_used(PaintLevel::asset_path(image));
     if (!tex) return nullptr;
     auto* s = parent->add<rt::Sprite>(name, tex);
     s->scale = {PaintScreen::IMAGE_SCALE, PaintScreen::IMAGE_SCALE};

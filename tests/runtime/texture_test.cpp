@@ -102,7 +102,35 @@ TEST(Texture, ResourceTexturesAreCachedAndFailuresWarnOnce) {
         }
         EXPECT_TRUE(rt::texture_exists("assets/ok.png"));
         EXPECT_FALSE(rt::texture_exists("assets/missing.png"));
+        // A picture that arrives after a failed load (the browser fetches some late) loads then.
+        dir.write("assets/missing.png", rt::encode_png(img));
+        auto late = rt::load_texture("assets/missing.png");
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->height(), 2);
     }
+    rt::clear_texture_cache();
+    rt::files::set_res_root(old_root);
+}
+
+TEST(Texture, PicturesLoadedWhileUsedAreFreedWithTheirLastHolder) {
+    twtest::TempDir dir;
+    dir.write("assets/layer.png", rt::encode_png(rt::Image(4, 3, rt::Color(1, 1, 1, 1))));
+    const std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(dir.path());
+    rt::clear_texture_cache();
+    std::weak_ptr<rt::Texture> seen;
+    {
+        auto a = rt::load_texture_while_used("assets/layer.png");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(rt::load_texture_while_used("assets/layer.png"), a);  // shared while held
+        EXPECT_EQ(rt::cached_texture("assets/layer.png"), a);
+        seen = a;
+    }
+    EXPECT_TRUE(seen.expired());  // nothing keeps it once the screen let go
+    EXPECT_EQ(rt::cached_texture("assets/layer.png"), nullptr);
+    auto again = rt::load_texture_while_used("assets/layer.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), 4);
     rt::clear_texture_cache();
     rt::files::set_res_root(old_root);
 }

@@ -21,10 +21,42 @@ std::unordered_set<Texture*>& live_textures() {
     return *set;
 }
 
-// Path -> texture; a null entry remembers a failed load so it warns once.
+// Path -> texture, kept for the run: the interface's pictures, shared by every screen.
 std::unordered_map<std::string, std::shared_ptr<Texture>>& texture_cache() {
     static auto* cache = new std::unordered_map<std::string, std::shared_ptr<Texture>>();
     return *cache;
+}
+
+// Path -> texture, kept only while something draws it: large pictures that one screen shows (a paint
+// level's layers are about 2 MB each), which would otherwise pile up level after level.
+std::unordered_map<std::string, std::weak_ptr<Texture>>& used_texture_cache() {
+    static auto* cache = new std::unordered_map<std::string, std::weak_ptr<Texture>>();
+    return *cache;
+}
+
+// Paths that failed to load, with the size of the file that failed (-1: missing), so each failure warns
+// once. A failure is not cached for good: a file that arrives or changes later (the browser build
+// fetches the paint pictures after the first frame) loads on the next try.
+std::unordered_map<std::string, int64_t>& failed_paths() {
+    static auto* failed = new std::unordered_map<std::string, int64_t>();
+    return *failed;
+}
+
+std::shared_ptr<Texture> read_texture(const std::string& res_path) {
+    auto& failed = failed_paths();
+    auto known = failed.find(res_path);
+    auto bytes = files::read_res(res_path);
+    int64_t size = bytes ? (int64_t)bytes->size() : -1;
+    if (known != failed.end() && known->second == size) return nullptr;  // the same failure again
+    std::shared_ptr<Texture> tex;
+    if (bytes) {
+        if (auto img = decode_png(*bytes, res_path)) tex = Texture::from_image(std::move(*img));
+    } else {
+        warn("texture missing: " + res_path);
+    }
+    if (tex) failed.erase(res_path);
+    else failed[res_path] = size;
+    return tex;
 }
 
 }  // namespace
@@ -113,24 +145,35 @@ void renderer_destroyed(SDL_Renderer* renderer) {
 std::shared_ptr<Texture> load_texture(const std::string& res_path) {
     auto& cache = texture_cache();
     if (auto it = cache.find(res_path); it != cache.end()) return it->second;
-    std::shared_ptr<Texture> tex;
-    if (auto bytes = files::read_res(res_path)) {
-        if (auto img = decode_png(*bytes, res_path)) tex = Texture::from_image(std::move(*img));
-    } else {
-        warn("texture missing: " + res_path);
-    }
-    cache.emplace(res_path, tex);
+    std::shared_ptr<Texture> tex = read_texture(res_path);
+    if (tex) cache.emplace(res_path, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> load_texture_while_used(const std::string& res_path) {
+    if (auto kept = cached_texture(res_path)) return kept;
+    std::shared_ptr<Texture> tex = read_texture(res_path);
+    if (tex) used_texture_cache()[res_path] = tex;
     return tex;
 }
 
 std::shared_ptr<Texture> cached_texture(const std::string& res_path) {
     auto& cache = texture_cache();
-    auto it = cache.find(res_path);
-    return it == cache.end() ? nullptr : it->second;
+    if (auto it = cache.find(res_path); it != cache.end()) return it->second;
+    auto& used = used_texture_cache();
+    auto it = used.find(res_path);
+    if (it == used.end()) return nullptr;
+    if (auto tex = it->second.lock()) return tex;
+    used.erase(it);
+    return nullptr;
 }
 
 bool texture_exists(const std::string& res_path) { return files::res_exists(res_path); }
 
-void clear_texture_cache() { texture_cache().clear(); }
+void clear_texture_cache() {
+    texture_cache().clear();
+    used_texture_cache().clear();
+    failed_paths().clear();
+}
 
 }  // namespace rt

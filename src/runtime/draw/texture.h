@@ -54,9 +54,13 @@ private:
 void renderer_destroyed(SDL_Renderer* renderer);
 
 // Loads a PNG of the resource tree (path relative to the resource root, e.g. "assets/fx/star.png"),
-// cached by path. Missing or corrupt: warns once and returns null.
+// cached by path for the run. Missing or corrupt: warns once per path and returns null; a later call
+// tries the file again.
 std::shared_ptr<Texture> load_texture(const std::string& res_path);
-// The texture of a path when load_texture has it cached already, else null (nothing is loaded).
+// load_texture for large pictures of one screen: shared while something holds the texture, freed with
+// the last holder, read again from the file after that.
+std::shared_ptr<Texture> load_texture_while_used(const std::string& res_path);
+// The texture of a path when either load has it cached and alive, else null (nothing is loaded).
 std::shared_ptr<Texture> cached_texture(const std::string& res_path);
 // True when the file exists in the resource tree (no warning).
 bool texture_exists(const std::string& res_path);
