@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config git dpkg-dev
   libsdl2-dev libharfbuzz-dev libfreetype-dev nlohmann-json3-dev libstb-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   librsvg2-bin python3 python3-fonttools vorbis-tools lame
   fonts-noto-core fonts-noto-cjk
   xvfb xauth

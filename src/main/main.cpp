@@ -1,10 +1,13 @@
 // main.cpp: the game's entry point. Starts the runtime, creates the global services, lets the screens
 // register themselves, runs the start-up node and, when the loop ends, tears the services down (the
-// preferences save and the session summary happen there).
+// preferences save and the session summary happen there). With --soak SEED the frames are driven by the
+// random-input soak instead of the player.
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "core/sound/game_audio.h"
+#include "main/soak_driver.h"
 #include "runtime/platform/app.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
@@ -26,9 +29,16 @@ int main(int argc, char** argv) {
         window_asked |= a == "--windowed" || a == "--size" || a.rfind("--size=", 0) == 0 || a == "--fullscreen";
     }
     if (!window_asked) config.fullscreen = true;
+    std::string soak_error;
+    std::optional<tw::SoakOptions> soak = tw::soak_options_from_args(config.args, config.frames, &soak_error);
+    if (!soak_error.empty()) {
+        std::fprintf(stderr, "tintwise: %s\n", soak_error.c_str());
+        return 2;
+    }
     // Layouts are made for 1024 x 768; larger windows scale up and wider ones show more at the sides.
     config.design_width = 1024;
     config.design_height = 768;
+    if (soak) config.draw_frames = false;
     if (!app.init(config)) return 1;
 
     // After App::init: the services read the user directory, the resource tree and the view size.
@@ -47,7 +57,7 @@ int main(int argc, char** argv) {
 
     // Screens go before the services they use; then the services end in reverse order of creation.
     app.on_shutdown = [&] { services.reset(); };
-    int code = app.run();
+    int code = soak ? tw::run_soak(app, *soak) : app.run();
     services.reset();
     return code;
 }

@@ -76,6 +76,21 @@ TEST(Image, BadPngBytesWarnNamingTheFileAndGiveNothing) {
     }
 }
 
+TEST(Image, DecodeRefusesAChunkLongerThanTheFileBeforeDecoding) {
+    // A whole 160 x 160 picture whose first data chunk claims 1.7 GB: once, the decoder reserved that
+    // much before reading; the file must be refused as damaged instead.
+    std::string good = rt::encode_png(rt::Image(160, 160, rt::Color::hex(0x336699)));
+    ASSERT_EQ(good.substr(37, 4), "IDAT");
+    std::string forged = good;
+    const unsigned char length[4] = {0x68, 0x69, 0x6A, 0x6F};
+    std::memcpy(&forged[33], length, 4);
+    WarningLog log;
+    EXPECT_FALSE(rt::decode_png(forged, "forged-chunk").has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("damaged"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(rt::decode_png(good, "good").has_value());
+}
+
 TEST(Image, BilinearStretchSamplesPixelCentresAndClampsEdges) {
     // Red channel: 0 200 / 100 40. Scaling 2x puts destination centres at source -0.25, 0.25, 0.75, 1.25.
     rt::Image src = make_image(2, 2, {{0, 0, 0, 255}, {200, 0, 0, 255}, {100, 0, 0, 255}, {40, 0, 0, 255}});

@@ -153,7 +153,8 @@ void PaintSave::write_thumb(int level, const std::vector<int>& colors) {
     std::string png = rt::encode_png(*thumb);
     if (png.empty()) return;
     rt::files::make_user_dir(THUMB_DIR);
-    rt::files::write_user(thumb_path(level), png);
+    if (!rt::files::write_user(thumb_path(level), png))
+        if (GameLog* log = svc::log()) log->write_failed(thumb_path(level));
 }
 
 std::optional<rt::Image> PaintSave::read_thumb(int level) {

@@ -22,6 +22,22 @@ constexpr int64_t MAX_PIXELS = 64ll * 1024 * 1024;
 
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+// True when every chunk up to IEND lies inside the bytes. stb_image takes a chunk's length on trust and
+// reserves room for a whole claimed IDAT before it reads one byte of it, so a single damaged length
+// field in a small file asked for gigabytes.
+bool png_chunks_fit(std::string_view bytes) {
+    size_t at = sizeof PNG_SIGNATURE;
+    while (bytes.size() - at >= 12) {
+        auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
+        uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length > bytes.size() - at - 12) return false;
+        bool end = bytes.substr(at + 4, 4) == "IEND";
+        at += 12 + (size_t)length;
+        if (end) return true;
+    }
+    return true;  // cut short between chunks: stb reports what is missing
+}
+
 // Converts a 0..1 component to a byte, rounding to nearest.
 uint8_t to_byte(float v) {
     if (!(v > 0.0f)) return 0;  // also catches NaN
@@ -76,6 +92,10 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
     }
     if (bytes.size() > (size_t)INT32_MAX) {
         warn("image " + what + ": file too large");
+        return std::nullopt;
+    }
+    if (!png_chunks_fit(bytes)) {
+        warn("image " + what + ": damaged PNG (a chunk runs past the end of the file)");
         return std::nullopt;
     }
     auto data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -54,6 +54,7 @@ void GameLog::init_session() {
     _ring.clear();
     _counters.clear();
     _sequence = 0;
+    _write_failure_told = false;
     _start_ms = _options.clock();
     // A generator of its own: the shared game generator stays reproducible for seeded tests.
     std::random_device rd;
@@ -148,6 +149,12 @@ void GameLog::info(const std::string& tag, const std::string& message, const Log
 }
 void GameLog::warning(const std::string& tag, const std::string& message, const LogContext& ctx) {
     write(LogLevel::WARNING, tag, message, ctx, true);
+}
+void GameLog::write_failed(const std::string& file) {
+    raise_counter("unwritten");
+    if (_write_failure_told) return;
+    _write_failure_told = true;
+    write(LogLevel::WARNING, "Save", "user data not written", {{"file", file}}, true);
 }
 void GameLog::error(const std::string& tag, const std::string& message, const LogContext& ctx,
                     const std::string& stack) {

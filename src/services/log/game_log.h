@@ -60,6 +60,10 @@ public:
     void math_answer(bool correct, const LogValue& expected, const LogValue& got);
     void save(const std::string& key, const std::string& value);
     void state(const std::string& message, const LogContext& ctx = {});
+    // A file of the user data folder could not be written. The first time in a session it is a warning
+    // ("Save", "user data not written"); later ones only raise the "unwritten" counter, so a read-only
+    // or full folder does not add a line at every save point.
+    void write_failed(const std::string& file);
 
     // --- session and read-out ---------------------------------------------------------------------
     // Resets the ring, counters and sequence, writes the file's start lines and logs "session start".
@@ -97,6 +101,7 @@ private:
     std::set<std::string> _excluded;
     LogLevel _min_level = LogLevel::VERBOSE;
     int64_t _sequence = 0;
+    bool _write_failure_told = false;
     uint64_t _start_ms = 0;
     std::string _session_id;
     std::string _file_path;

@@ -152,7 +152,7 @@ bool Prefs::save() {
     if (!_damage.empty() && !move_damaged_aside()) return false;
     if (!rt::files::write_user(_file, encode_prefs(_values))) {
         // Keeping the flag is what saves the change: the next save point writes it again.
-        if (_log) _log->warning("Save", "preferences not written", {{"file", _file}});
+        if (_log) _log->write_failed(_file);
         return false;
     }
     _changed = false;

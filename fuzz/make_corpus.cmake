@@ -1,0 +1,15 @@
+# make_corpus.cmake: fills one seed corpus folder (OUT) with the resource-tree files matching GLOBS below
+# RES, plus the hand-written seeds in SEEDS (small texts for readers whose input is not a shipped file).
+file(MAKE_DIRECTORY ${OUT})
+foreach(pattern ${GLOBS})
+  file(GLOB files ${RES}/${pattern})
+  foreach(f ${files})
+    file(COPY ${f} DESTINATION ${OUT})
+  endforeach()
+endforeach()
+if(EXISTS ${SEEDS})
+  file(GLOB files ${SEEDS}/*)
+  foreach(f ${files})
+    file(COPY ${f} DESTINATION ${OUT})
+  endforeach()
+endif()

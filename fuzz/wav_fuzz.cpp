@@ -1,0 +1,9 @@
+// wav_fuzz.cpp: WAV bytes through the game's decoder, then played a little.
+#include "audio_fuzz.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    twfuzz::start();
+    twfuzz::play_stream(rt::load_wav(twfuzz::bytes_of(data, size), "fuzz.wav"));
+    return 0;
+}

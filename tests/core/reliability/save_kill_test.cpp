@@ -1,0 +1,283 @@
+// save_kill_test.cpp: the game's own save paths (the preferences, a saved math exercise, a result
+// record, a painting's colours and its thumbnail) run in a child process that is killed with SIGKILL
+// at random moments. After every kill each file must be a whole earlier or later version, never
+// missing, empty or cut short, and the game's readers must start from it with nothing lost.
+// TW_KILLS=<n> sets the number of kills (50 by default; the long form runs 1000).
+// Also a user data folder that cannot be written to (read-only, or full): the game goes on, the
+// session log says so once, and the files already there stay as they were.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/math/math_results.h"
+#include "core/math/math_session.h"
+#include "core/paint/paint_save.h"
+#include "runtime/draw/image.h"
+#include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
+#include "services/log/game_log.h"
+#include "services/prefs/prefs.h"
+#include "services/prefs/prefs_format.h"
+#include "services/services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int LEVEL = 1;
+const char* const OPERATION = "Add";
+constexpr int NUMBER = 5;
+
+// The payload of a generation: long enough that writing the store takes a while, and checkable.
+std::string payload(int64_t gen) {
+    std::string text;
+    std::mt19937 rng((uint32_t)gen);
+    for (int i = 0; i < 6000; ++i) text += (char)('a' + rng() % 26);
+    return text;
+}
+
+// The colours of a painting of level 1 at a generation (1..7 each).
+std::vector<int> colors_of(int64_t gen) {
+    std::vector<int> colors;
+    for (int i = 0; i < 12; ++i) colors.push_back((int)((gen + i * 3) % 7) + 1);
+    return colors;
+}
+
+// Services as the game makes them for saving, without sound, screens or a language service.
+tw::ServiceOptions save_options() {
+    tw::ServiceOptions o;
+    o.log = o.loc = o.audio = o.screens = o.viewport = false;
+    return o;
+}
+
+// The child: saves generation after generation until it is killed.
+[[noreturn]] void save_forever(int ready_fd) {
+    tw::ServiceHost host(save_options());
+    tw::Prefs* prefs = tw::svc::prefs();
+    int64_t gen = prefs->get_int("KillGen", 0);
+    bool told = false;
+    while (true) {
+        ++gen;
+        prefs->set_int("KillGen", gen);
+        prefs->set_string("KillPayload", payload(gen));
+        // The saved exercise carries its generation as its error count; storing it saves the store.
+        std::vector<tw::MathExample> examples = {{1, 2, 3, "+"}, {2, 2, 4, "+"}, {4, 1, 5, "+"}};
+        tw::MathSession::store(OPERATION, NUMBER, examples, {2, 0, 1}, (int)(gen % 3), 1.5, (int)gen);
+        if (!tw::MathResults::append(OPERATION, NUMBER, (double)gen, (int)gen)) {
+            // All record slots taken: start the series again (an erase the next start must see).
+            for (int i = 0; i < tw::MathResults::MAX_RECORDS; ++i)
+                prefs->erase(tw::svc::data()->math_key(OPERATION, NUMBER, i));
+            prefs->save();
+        }
+        tw::PaintSave::store_colors(LEVEL, colors_of(gen));
+        prefs->set_int("KillPaintGen", gen);
+        prefs->save();
+        tw::PaintSave::write_thumb(LEVEL, colors_of(gen));
+        if (!told) {
+            told = true;
+            char c = 'r';
+            (void)!write(ready_fd, &c, 1);
+        }
+    }
+}
+
+// What the previous check saw, so the next one can tell that nothing went backwards.
+struct Seen {
+    int64_t gen = 0;
+    size_t records = 0;
+    bool thumb = false;
+};
+
+// Reads the folder the way the next start does and checks every file; failures name the kill.
+void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
+    SCOPED_TRACE("after kill " + std::to_string(kill));
+    // The store is whole: it reads back to exactly what a save wrote, payload and all.
+    std::string file = user.read(tw::Prefs::FILE_NAME);
+    ASSERT_FALSE(file.empty()) << "the store is missing or empty";
+    tw::PrefMap values = tw::decode_prefs(file);
+    ASSERT_EQ(tw::encode_prefs(values), file) << "the store is not a file a save wrote";
+    ASSERT_TRUE(values.count("KillGen"));
+    int64_t gen = std::get<int64_t>(values.at("KillGen"));
+    EXPECT_GE(gen, seen.gen);
+    ASSERT_TRUE(values.count("KillPayload"));
+    EXPECT_EQ(std::get<std::string>(values.at("KillPayload")), payload(gen));
+
+    tw::ServiceHost host(save_options());
+    // The saved exercise is the one of this generation or the one before it.
+    auto session = tw::MathSession::load_session(OPERATION, NUMBER);
+    ASSERT_TRUE(session.has_value()) << "the saved exercise is unusable";
+    EXPECT_TRUE(session->errors == gen || session->errors == gen - 1) << session->errors << " at " << gen;
+    EXPECT_EQ(session->examples.size(), 3u);
+    // No record lost (unless the series was restarted on purpose) and every one readable.
+    auto records = tw::MathResults::read(OPERATION, NUMBER);
+    EXPECT_TRUE(records.size() >= seen.records || (int64_t)records.size() <= gen - seen.gen)
+        << records.size() << " records after " << seen.records;
+    for (const auto& r : records) EXPECT_EQ((int64_t)r.seconds, (int64_t)r.errors);
+    // The painting: the colours of a generation that was saved, and a thumbnail that decodes whole.
+    auto colors = tw::PaintSave::load_colors(LEVEL);
+    if (values.count("KillPaintGen")) {
+        int64_t paint_gen = std::get<int64_t>(values.at("KillPaintGen"));
+        EXPECT_EQ(colors, colors_of(paint_gen));
+    }
+    bool thumb_exists = user.exists(tw::PaintSave::thumb_path(LEVEL));
+    if (seen.thumb) EXPECT_TRUE(thumb_exists) << "the thumbnail went missing";
+    if (thumb_exists) {
+        auto thumb = tw::PaintSave::read_thumb(LEVEL);
+        ASSERT_TRUE(thumb.has_value()) << "the thumbnail is not a whole 200 x 150 picture";
+    }
+    // Nothing was set aside as damaged: the next start found every file whole.
+    for (const auto& entry : std::filesystem::directory_iterator(user.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+    seen = {gen, records.size(), thumb_exists};
+}
+
+class SaveKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _old_user = rt::files::user_dir();
+        _old_res = rt::files::res_root();
+        rt::files::set_user_dir(user.path());
+        rt::files::set_res_root(twtest::res_dir());
+        rt::set_log_sink([](bool, const std::string&) {});
+    }
+    void TearDown() override {
+        rt::set_log_sink(nullptr);
+        rt::files::set_user_dir(_old_user);
+        rt::files::set_res_root(_old_res);
+    }
+    twtest::TempDir user;
+
+private:
+    std::string _old_user, _old_res;
+};
+
+TEST_F(SaveKill, EveryFileIsWholeAfterEachKillAndTheNextStartReadsIt) {
+    int kills = 50;
+    if (const char* env = std::getenv("TW_KILLS")) kills = std::max(1, std::atoi(env));
+    std::mt19937 rng(20261230);
+    Seen seen;
+    for (int kill = 1; kill <= kills; ++kill) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            save_forever(fds[1]);
+        }
+        close(fds[1]);
+        // Once the child has saved one whole round, the kill falls anywhere in the following rounds.
+        char c = 0;
+        ASSERT_EQ(read(fds[0], &c, 1), 1) << "the saving child ended before it saved";
+        close(fds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+        check_folder(user, kill, seen);
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+    EXPECT_GE(seen.gen, kills) << "each child saves at least one round before its kill";
+}
+
+}  // namespace
+
+namespace {
+
+// One save round of the game's own paths, as the child of the kill test does it.
+void save_round(int64_t gen) {
+    tw::Prefs* prefs = tw::svc::prefs();
+    prefs->set_int("KillGen", gen);
+    prefs->set_string("KillPayload", payload(gen));
+    std::vector<tw::MathExample> examples = {{1, 2, 3, "+"}, {2, 2, 4, "+"}, {4, 1, 5, "+"}};
+    tw::MathSession::store(OPERATION, NUMBER, examples, {2, 0, 1}, 1, 1.5, (int)gen);
+    (void)tw::MathResults::append(OPERATION, NUMBER, (double)gen, (int)gen);
+    tw::PaintSave::store_colors(LEVEL, colors_of(gen));
+    prefs->save();
+    tw::PaintSave::write_thumb(LEVEL, colors_of(gen));
+}
+
+// Every file below a folder, by relative path, with its bytes.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), dir).string()] = *rt::files::read_file(entry.path().string());
+    return files;
+}
+
+struct Blocked {
+    const char* name;
+    bool read_only;  // else full: no file may grow past a few bytes
+};
+
+class BlockedFolder : public SaveKill, public ::testing::WithParamInterface<Blocked> {};
+
+TEST_P(BlockedFolder, TheGameGoesOnTellsTheLogOnceAndKeepsTheFiles) {
+    {
+        tw::ServiceHost host(save_options());
+        save_round(7);
+    }
+    auto before = snapshot(user.path());
+    ASSERT_TRUE(before.count(tw::Prefs::FILE_NAME));
+    ASSERT_TRUE(before.count(tw::PaintSave::thumb_path(LEVEL)));
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child is the game on a blocked folder; its exit status tells what it saw.
+        if (GetParam().read_only) {
+            std::filesystem::permissions(user.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                          std::filesystem::perms::group_read | std::filesystem::perms::others_read |
+                                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
+            std::filesystem::permissions(user.file("paint_thumbs"), std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+            // Root writes anywhere; as nobody the folder is read-only for real.
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(20);
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{512, 512};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(21);
+        }
+        std::string console;
+        {
+            tw::ServiceOptions o = save_options();
+            o.log = true;
+            o.log_options = tw::GameLogOptions{};
+            tw::ServiceHost host(o);
+            for (int gen = 8; gen < 12; ++gen) save_round(gen);
+            int told = 0;
+            for (const auto& block : host.log()->ring())
+                if (block.find("user data not written") != std::string::npos) ++told;
+            if (told != 1) _exit(30 + std::min(told, 9));
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the game on a " << GetParam().name << " folder crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "20, 21: the folder could not be blocked; 30 + n: the log told n times";
+    std::filesystem::permissions(user.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(user.file("paint_thumbs"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(snapshot(user.path()), before) << "a file of the blocked folder changed or went missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, BlockedFolder,
+                         ::testing::Values(Blocked{"read-only", true}, Blocked{"full", false}),
+                         [](const auto& info) { return std::string(info.param.read_only ? "ReadOnly" : "Full"); });
+
+}  // namespace
