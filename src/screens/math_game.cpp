@@ -292,7 +292,7 @@ void MathGame::put_whole_example() {
         // The dashed outline marks the gap where the hidden apple stood.
         if (TkNode* hole = find_tk_node(slot, "Hole", false)) hole->set_active(i == _close_var - 1);
     }
-    set_text("Operaion", e.op);
+    set_text("Operaion", operator_sign(e.op));
     TkNode* gap = find_tk_node(node("ExampleForm"), SLOTS[_close_var - 1]);
     if (gap) {
         gap->set_text("?");

@@ -123,7 +123,7 @@ void MathGame::put_fraction_case() {
     }
     TkNode* gap_slot = find_tk_node(form, SLOTS[_gap_term]);
     _checked_slot = gap_slot ? gap_slot->ref() : rt::NodeRef();
-    if (TkNode* op = find_tk_node(form, "Operaion"); op && op->visible) op->set_text(c.op);
+    if (TkNode* op = find_tk_node(form, "Operaion"); op && op->visible) op->set_text(operator_sign(c.op));
 }
 
 bool MathGame::tile_on_gap(const rt::Node* except) const {

@@ -48,10 +48,7 @@ std::array<int, POT_COUNT> paint_pot_numbers(const std::vector<int>& shuffled_po
 }
 
 std::string paint_example_text(const MathExample& example) {
-    std::string sign = example.op;
-    if (sign == "*") sign = "×";
-    else if (sign == "-") sign = "−";
-    return std::to_string(example.a) + " " + sign + " " + std::to_string(example.b);
+    return std::to_string(example.a) + " " + operator_sign(example.op) + " " + std::to_string(example.b);
 }
 
 }  // namespace tw

@@ -63,6 +63,9 @@ inline int board_answer(GameHarness& game) {
     tw::MathGame* g = math_game(game);
     if (!g) return -1;
     std::string op = tw::find_tk_node(game.node("ExampleForm"), "Operaion")->label->text();
+    // The board shows the signs a child reads; the sums below use the stored forms.
+    if (op == "\u00d7") op = "*";
+    if (op == "\u2212") op = "-";
     if (g->is_fraction()) {
         struct T { bool shown, gap; int n, d; } t[3];
         const char* names[3] = {"A", "B", "C"};

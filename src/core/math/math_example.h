@@ -16,4 +16,13 @@ struct MathExample {
     bool operator==(const MathExample&) const = default;
 };
 
+// The sign a child reads for a stored operator: "×" for "*" and the long minus "−" for "-"; "+" and
+// ":" (the division sign taught in most of the game's languages) stay as they are. The tables keep
+// the ASCII forms, which the saved exercises and the gap rules rely on.
+inline std::string operator_sign(const std::string& op) {
+    if (op == "*") return "\u00d7";
+    if (op == "-") return "\u2212";
+    return op;
+}
+
 }  // namespace tw
