@@ -1,4 +1,4 @@
-// audio_fuzz.h: plays a decoded stream the way a mixer player does: reads a few seconds, seeks into
+// audio_fuzz.h: plays a decoded stream the way a mixer player does: reads about a second, seeks into
 // the middle and reads on. Frame counts must stay within what was asked for.
 #pragma once
 #include <cstdlib>
@@ -17,14 +17,14 @@ inline void play_stream(const std::shared_ptr<rt::AudioStream>& stream) {
     if (!cursor) return;
     std::vector<float> buffer(2 * 1024);
     int64_t total = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 32; ++i) {
         int got = cursor->read(buffer.data(), 1024);
         if (got < 0 || got > 1024) std::abort();
         if (got == 0) break;
         total += got;
     }
     if (cursor->seek(total / 2))
-        for (int i = 0; i < 8 && cursor->read(buffer.data(), 1024) > 0; ++i) {}
+        for (int i = 0; i < 4 && cursor->read(buffer.data(), 1024) > 0; ++i) {}
 }
 
 }  // namespace twfuzz

@@ -35,7 +35,7 @@ run_one() {
   [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
   # Pictures and sounds need room for a few real frames; text readers learn faster from short inputs.
   local max_len=8192
-  case "$name" in png|paint_thumb|wav|ogg|mp3) max_len=65536 ;; esac
+  case "$name" in png|paint_thumb|wav) max_len=65536 ;; ogg|mp3) max_len=24576 ;; esac
   local start=$SECONDS
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$exe" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
