@@ -103,6 +103,13 @@ void MathStatistic::mark_selected() {
         rt::Vec2 rest = *card->get_meta<rt::Vec2>("chart_rest");
         card->set_rest(selected ? rest * MARK_GROW : rest, card->rest_position, 0.15f);
         card->z_index = *card->get_meta<int>("chart_z") + (selected ? MARK_LIFT : 0);
+        // Parts drawn at an absolute depth above the card (a fraction card's pie) rise with it, or the
+        // lifted card would cover them.
+        for (const auto& child : card->children()) {
+            if (child->z_relative) continue;
+            if (!child->has_meta("chart_z")) child->set_meta("chart_z", child->z_index);
+            child->z_index = *child->get_meta<int>("chart_z") + (selected ? MARK_LIFT : 0);
+        }
     }
 }
 

@@ -133,6 +133,13 @@ TEST_F(MathStatisticTest, FractionsGetTheCompactCardsAndAnUnknownCodeShowsTheFir
     ASSERT_TRUE(game.tap("FractionSet604", 0.5f));
     EXPECT_EQ(game.host->prefs()->get_int("selectedNumber"), 604);
     EXPECT_TRUE(bars("TimeBar").empty());
+    // The chosen card stands in front of its neighbours, and its pie still in front of the card.
+    tw::TkNode* chosen = game.node("FractionSet604");
+    ASSERT_NE(chosen, nullptr);
+    rt::Node* pie = chosen->find_child("Pie");
+    ASSERT_NE(pie, nullptr);
+    EXPECT_GT(chosen->z_index, card->z_index);
+    EXPECT_GT(pie->z_index, chosen->z_index);
 }
 
 TEST_F(MathStatisticTest, UnreadableRecordsAreSkippedWithoutEndingTheSeries) {
