@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/paint/paint_level.h"
+#include "look_support.h"
 #include "screen_fixture.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_button.h"
@@ -63,76 +64,69 @@ TEST(PaintLook, EveryCaptionFitsInEveryLanguage) {
 
 TEST(PaintLook, CapturesOfTheMenusAndThePaintScreen) {
     if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
-    struct Lang { const char* code; int index; };
-    const Lang langs[] = {{"en", 0}, {"ru", 1}, {"ar", 12}, {"ja", 8}, {"th", 14}, {"ka", 20}};
-    struct Size { int w, h; } sizes[] = {{1024, 768}, {1920, 1080}};
-    for (const auto& sz : sizes) {
-        for (const auto& lang : langs) {
-            GameHarness game(sz.w, sz.h, std::to_string(lang.index));
-            std::string tag = std::string(lang.code) + "_" + std::to_string(sz.w) + "x" + std::to_string(sz.h);
-            game.go("SelectDifficulty");
-            game.capture("difficulty_" + tag);
-            game.tap("Button2_To10", 1.5f);
-            game.capture("levels_" + tag);
-            // Dragged to the far end and back.
-            rt::Vec2 mid = game.screen()->view_size() * 0.5f;
-            game.rt->press(mid);
-            for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{-60.0f * (float)k, 0});
-            game.rt->release(mid + rt::Vec2{-2400, 0});
-            game.step_seconds(2.0f);
-            game.capture("levels_end_" + tag);
-            game.rt->press(mid);
-            for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{60.0f * (float)k, 0});
-            game.rt->release(mid + rt::Vec2{2400, 0});
-            game.step_seconds(2.0f);
-            game.tap("Level01", 1.5f);
-            game.capture("paint_" + tag);
-            tw::PaintScreen* p = paint(game);
-            ASSERT_NE(p, nullptr);
-            ASSERT_FALSE(p->elements.empty());
-            // A scribble with each brush in another pot's colour, looked at, then rubbed out.
-            const char* brushes[] = {"ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4"};
-            for (int b = 0; b < 3; ++b) {
-                game.tap(brushes[b], 0.2f);
-                game.tap("ButtonColor" + std::to_string(2 * b + 1), 0.2f);
-                // Across the open sky above the house, which belongs to no element.
-                rt::Vec2 from = p->level_root->to_global({130.0f, -250.0f + 45.0f * (float)b});
-                game.rt->press(from);
-                for (int k = 1; k <= 10; ++k)
-                    game.rt->move(from + rt::Vec2{22.0f * (float)k, -18.0f * (float)(k % 2)});
-                game.rt->release(from + rt::Vec2{220.0f, 0.0f});
-            }
+    twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int) {
+        game.go("SelectDifficulty");
+        game.capture("difficulty_" + tag);
+        game.tap("Button2_To10", 1.5f);
+        game.capture("levels_" + tag);
+        // Dragged to the far end and back.
+        rt::Vec2 mid = game.screen()->view_size() * 0.5f;
+        game.rt->press(mid);
+        for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{-60.0f * (float)k, 0});
+        game.rt->release(mid + rt::Vec2{-2400, 0});
+        game.step_seconds(2.0f);
+        game.capture("levels_end_" + tag);
+        game.rt->press(mid);
+        for (int k = 1; k <= 40; ++k) game.rt->move(mid + rt::Vec2{60.0f * (float)k, 0});
+        game.rt->release(mid + rt::Vec2{2400, 0});
+        game.step_seconds(2.0f);
+        game.tap("Level01", 1.5f);
+        game.capture("paint_" + tag);
+        tw::PaintScreen* p = paint(game);
+        ASSERT_NE(p, nullptr);
+        ASSERT_FALSE(p->elements.empty());
+        // A scribble with each brush in another pot's colour, looked at, then rubbed out.
+        const char* brushes[] = {"ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4"};
+        for (int b = 0; b < 3; ++b) {
+            game.tap(brushes[b], 0.2f);
+            game.tap("ButtonColor" + std::to_string(2 * b + 1), 0.2f);
+            // Across the open sky above the house, which belongs to no element.
+            rt::Vec2 from = p->level_root->to_global({130.0f, -250.0f + 45.0f * (float)b});
+            game.rt->press(from);
+            for (int k = 1; k <= 10; ++k)
+                game.rt->move(from + rt::Vec2{22.0f * (float)k, -18.0f * (float)(k % 2)});
+            game.rt->release(from + rt::Vec2{220.0f, 0.0f});
+        }
+        game.step_seconds(0.3f);
+        game.capture("paint_brushes_" + tag);
+        game.tap("ButtonRubber", 0.3f);
+        // Two right fills and one wrong one, then the rest; the pots are tapped like a child does.
+        for (size_t i = 0; i < p->elements.size(); ++i) {
+            tw::PaintElement& e = p->elements[i];
+            game.tap("ButtonColor" + std::to_string(i == 2 ? e.color_index % 7 + 1 : e.color_index), 0.2f);
+            paint_over(game, e);
             game.step_seconds(0.3f);
-            game.capture("paint_brushes_" + tag);
-            game.tap("ButtonRubber", 0.3f);
-            // Two right fills and one wrong one, then the rest; the pots are tapped like a child does.
-            for (size_t i = 0; i < p->elements.size(); ++i) {
-                tw::PaintElement& e = p->elements[i];
-                game.tap("ButtonColor" + std::to_string(i == 2 ? e.color_index % 7 + 1 : e.color_index), 0.2f);
+            if (i == 2) game.capture("paint_half_" + tag);
+            if (i == 2) {
+                game.tap("ButtonColor" + std::to_string(e.color_index), 0.2f);
                 paint_over(game, e);
                 game.step_seconds(0.3f);
-                if (i == 2) game.capture("paint_half_" + tag);
-                if (i == 2) {
-                    game.tap("ButtonColor" + std::to_string(e.color_index), 0.2f);
-                    paint_over(game, e);
-                    game.step_seconds(0.3f);
-                }
-            }
-            game.step_seconds(2.5f);
-            game.capture("result_" + tag);
-            tw::TkNode* ok = tw::find_tk_node(game.node("PanelResult"), "ButtonExit");
-            ASSERT_NE(ok, nullptr);
-            game.rt->click(ok->button->to_global(ok->button->hit_rect.center()));
-            game.step_seconds(1.5f);
-            game.capture("levels_done_" + tag);
-            game.tap("Level01", 1.5f);
-            game.capture("resume_" + tag);
-            for (int level : {2, 3}) {
-                game.go("Level" + std::to_string(level));
-                game.capture("paint_level" + std::to_string(level) + "_" + tag);
             }
         }
-    }
+        game.step_seconds(2.5f);
+        game.capture("result_" + tag);
+        tw::TkNode* ok = tw::find_tk_node(game.node("PanelResult"), "ButtonExit");
+        ASSERT_NE(ok, nullptr);
+        game.rt->click(ok->button->to_global(ok->button->hit_rect.center()));
+        game.step_seconds(1.5f);
+        game.capture("levels_done_" + tag);
+        game.tap("Level01", 1.5f);
+        game.capture("resume_" + tag);
+        for (int level : {2, 3}) {
+            game.go("Level" + std::to_string(level));
+            game.capture("paint_level" + std::to_string(level) + "_" + tag);
+        }
+    });
 }
 
 }  // namespace
