@@ -1,4 +1,5 @@
-// fuzz_support.cpp: scratch roots made under the temporary folder, removed when the process ends.
+// fuzz_support.cpp: the memory resource tree, and a scratch user folder under the temporary folder that
+// is removed when the process ends.
 #include "fuzz_support.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@ namespace twfuzz {
 namespace {
 
 std::string g_base;
+rt::files::MemoryTree g_res;
 
 // Removes the scratch roots at exit; a crash leaves them, which helps to look at the last input.
 void remove_base() {
@@ -35,15 +37,15 @@ void start() {
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tintwise-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     g_base = pattern;
-    std::filesystem::create_directories(g_base + "/res");
     std::filesystem::create_directories(g_base + "/user");
     rt::files::set_res_root(g_base + "/res");
+    rt::files::set_res_memory(&g_res);
     rt::files::set_user_dir(g_base + "/user");
     rt::set_log_sink([](bool, const std::string&) {});
     std::atexit(remove_base);
 }
 
-void put_res(const std::string& rel, const std::string& bytes) { put(rt::files::res_root(), rel, bytes); }
+void put_res(const std::string& rel, const std::string& bytes) { g_res[rel] = bytes; }
 void put_user(const std::string& rel, const std::string& bytes) { put(rt::files::user_dir(), rel, bytes); }
 
 }  // namespace twfuzz

@@ -16,6 +16,9 @@
 #include <thread>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
@@ -40,6 +43,26 @@ constexpr int SETTLE_FRAMES = 60;
 // Window sizes a device may take: the design size, wide phones and monitors, squarer tablets, small ones.
 constexpr struct { int w, h; } SIZES[] = {{1024, 768}, {1920, 1080}, {1280, 1024}, {2400, 1080},
                                           {800, 600},  {1366, 768},  {1600, 1200}, {640, 480}};
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// Bytes the program holds on the heap: the sanitizer's count of live blocks in its build, glibc's
+// in-use total elsewhere (0 where neither exists).
+uint64_t heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
 
 // Resident memory of this process in bytes (0 when it cannot be read).
 uint64_t resident_bytes() {
@@ -196,7 +219,7 @@ private:
     int64_t _frame = 0;
     int _settled = 0;
     int64_t _events = 0, _quits = 0, _switches = 0;
-    uint64_t _rss_first = 0;
+    uint64_t _rss_first = 0, _heap_first = 0;
     std::string _baseline_file;  // the screen after the first change, where memory is compared
     void settle(int frames) {
         for (int i = 0; i < frames; ++i) _app.step(1.0f / 60.0f);
@@ -314,7 +337,8 @@ int Soak::run() {
     int failures = 0;
     double slowest = 0.0;
     int64_t slowest_frame = 0;
-    for (int64_t frame = 0; frame < _options.frames; ++frame) {
+    int64_t frame = 0;
+    for (; frame < _options.frames && !(_options.events > 0 && _events >= _options.events); ++frame) {
         _frame = frame;
         if (_plan.empty()) plan_action();
         Step step = _plan.front();
@@ -360,26 +384,36 @@ int Soak::run() {
             _quits++;
         }
         count_screen();
-        if (_switches >= 1 && !_rss_first && _screen == _baseline_file && ++_settled >= SETTLE_FRAMES)
+        if (_switches >= 1 && !_rss_first && _screen == _baseline_file && ++_settled >= SETTLE_FRAMES) {
             _rss_first = resident_bytes();
+            _heap_first = heap_bytes();
+        }
     }
     return_to_baseline();
-    uint64_t rss_end = resident_bytes();
-    double growth_mb = _rss_first ? ((double)rss_end - (double)_rss_first) / (1024.0 * 1024.0) : 0.0;
+    uint64_t rss_end = resident_bytes(), heap_end = heap_bytes();
+    constexpr double MB = 1024.0 * 1024.0;
+    double rss_growth = _rss_first ? ((double)rss_end - (double)_rss_first) / MB : 0.0;
+    double heap_growth = _rss_first ? ((double)heap_end - (double)_heap_first) / MB : 0.0;
+    // Rejected: resident memory in the sanitizer build. It grows by tens of MB as the sanitizer keeps
+    // freed blocks out of reuse and maps shadow for them, while the blocks the game holds stay level.
+    double growth_mb = SANITIZED ? heap_growth : rss_growth;
+    const char* measure = SANITIZED ? "heap in use" : "resident memory";
     std::string seen;
     for (const auto& s : _screens_seen) seen += (seen.empty() ? "" : ",") + s;
     std::string actions;
     for (const auto& [name, n] : _actions) actions += (actions.empty() ? "" : " ") + name + "=" + std::to_string(n);
     std::printf("soak: seed %" PRIu64 ", %" PRId64 " frames, %" PRId64 " events, %" PRId64
                 " screen switches, %" PRId64 " quits; slowest frame %.3f s (frame %" PRId64 ")\n",
-                _options.seed, _options.frames, _events, _switches, _quits, slowest, slowest_frame);
+                _options.seed, frame, _events, _switches, _quits, slowest, slowest_frame);
     std::printf("soak: screens %s\n", seen.c_str());
     std::printf("soak: actions %s\n", actions.c_str());
     std::printf("soak: resident memory on %s: %.1f MB after the first screen change, %.1f MB at the end (%+.1f MB)\n",
-                _baseline_file.c_str(), _rss_first / (1024.0 * 1024.0), rss_end / (1024.0 * 1024.0), growth_mb);
+                _baseline_file.c_str(), _rss_first / MB, rss_end / MB, rss_growth);
+    std::printf("soak: heap in use on %s: %.1f MB after the first screen change, %.1f MB at the end (%+.1f MB)\n",
+                _baseline_file.c_str(), _heap_first / MB, heap_end / MB, heap_growth);
     std::printf("soak: digest %016" PRIx64 "\n", _digest);
     if (_rss_first && growth_mb > _options.memory_growth_mb) {
-        std::fprintf(stderr, "soak: FAILED: resident memory grew by %.1f MB (allowed %.1f MB)\n", growth_mb,
+        std::fprintf(stderr, "soak: FAILED: %s grew by %.1f MB (allowed %.1f MB)\n", measure, growth_mb,
                      _options.memory_growth_mb);
         failures++;
     }
@@ -400,7 +434,7 @@ std::optional<SoakOptions> soak_options_from_args(const std::vector<std::string>
             options->trace = true;
             continue;
         }
-        if (a == "--soak" || a == "--soak-memory-mb") {
+        if (a == "--soak" || a == "--soak-memory-mb" || a == "--soak-events") {
             if (!has_next) {
                 if (error) *error = a + " needs a value";
                 return std::nullopt;
@@ -414,6 +448,13 @@ std::optional<SoakOptions> soak_options_from_args(const std::vector<std::string>
                     return std::nullopt;
                 }
                 options->seed = (uint64_t)seed;
+            } else if (a == "--soak-events") {
+                int64_t events = 0;
+                if (!rt::parse_int(value, events, 1, INT64_MAX)) {
+                    if (error) *error = "--soak-events needs a positive whole number, not \"" + value + "\"";
+                    return std::nullopt;
+                }
+                options->events = events;
             } else {
                 double mb = 0;
                 if (!rt::parse_real(value, mb) || !(mb > 0)) {
@@ -425,6 +466,7 @@ std::optional<SoakOptions> soak_options_from_args(const std::vector<std::string>
         }
     }
     if (options && frames > 0) options->frames = frames;
+    else if (options && options->events > 0) options->frames = INT64_MAX;
     return options;
 }
 

@@ -1,4 +1,4 @@
-// files_test.cpp: path confinement, atomic replacement of user files, listings and folders.
+// files_test.cpp: path confinement, atomic replacement of user files, listings and folders, the memory tree.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,7 +27,10 @@ protected:
         files::set_res_root(res.path());
         rt::set_log_sink([this](bool, const std::string& m) { warnings.push_back(m); });
     }
-    void TearDown() override { rt::set_log_sink(nullptr); }
+    void TearDown() override {
+        files::set_res_memory(nullptr);
+        rt::set_log_sink(nullptr);
+    }
 
     // Entries of the user folder whose name marks them as an unfinished write.
     std::vector<std::string> temp_files(const std::string& dir = "") {
@@ -233,4 +236,31 @@ TEST_F(FilesTest, NoRootSetRefusesEverything) {
     EXPECT_FALSE(files::write_user("x.cfg", "x"));
     EXPECT_EQ(files::read_user("x.cfg"), std::nullopt);
     EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(FilesTest, AMemoryTreeStandsInForTheResourceFolderUnderTheSamePathRules) {
+    res.write("on_disk.txt", "disk");
+    files::MemoryTree tree = {{"assets/layout/a.json", "[1]"},
+                              {"assets/layout/b.json", "[2]"},
+                              {"assets/locale/en.json", "{}"},
+                              {"top.txt", "top"}};
+    files::set_res_memory(&tree);
+    EXPECT_EQ(files::read_res("assets/layout/a.json"), "[1]");
+    EXPECT_EQ(files::read_res("./assets//layout/b.json"), "[2]");
+    EXPECT_EQ(files::read_res("on_disk.txt"), std::nullopt) << "the folder is not read while a tree is set";
+    EXPECT_EQ(files::read_res("assets/layout"), std::nullopt) << "a folder has no bytes";
+    EXPECT_TRUE(files::res_exists("assets/layout"));
+    EXPECT_TRUE(files::res_exists("top.txt"));
+    EXPECT_FALSE(files::res_exists("assets/lay"));
+    EXPECT_EQ(files::list_res("assets/layout"), (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(files::list_res("assets"), (std::vector<std::string>{"layout", "locale"}));
+    EXPECT_EQ(files::list_res(""), (std::vector<std::string>{"assets", "top.txt"}));
+    EXPECT_TRUE(files::list_res("missing").empty());
+    warnings.clear();
+    for (const char* bad : {"../top.txt", "/top.txt", "assets\\layout\\a.json", "assets/../top.txt", ""})
+        EXPECT_EQ(files::read_res(bad), std::nullopt) << bad;
+    EXPECT_EQ(warnings.size(), 5u) << "each refused path is reported as the folder would report it";
+    files::set_res_memory(nullptr);
+    EXPECT_EQ(files::read_res("on_disk.txt"), "disk");
+    EXPECT_EQ(files::read_res("top.txt"), std::nullopt);
 }

@@ -48,6 +48,11 @@ std::string& user_dir_ref() {
     return dir;
 }
 
+const MemoryTree*& res_memory_ref() {
+    static const MemoryTree* tree = nullptr;
+    return tree;
+}
+
 // Splits a relative path into its segments, dropping "." and empty ones; false for a path that may
 // not be used (".." anywhere, a drive letter). Refusing ".." outright, rather than resolving it, keeps
 // the rule simple enough to state: a relative path only ever goes down.
@@ -213,6 +218,35 @@ std::optional<std::string> dir_path(const std::string& root, const std::string& 
     return confine(root, rel.empty() ? "." : rel);
 }
 
+// The key of a relative path in the memory tree ("a/./b//c" -> "a/b/c", "." -> ""); nullopt, with the
+// warning confine() gives, for a path that may not be used.
+std::optional<std::string> memory_key(const std::string& rel, bool folder) {
+    std::vector<std::string> segs;
+    if ((rel.empty() && !folder) || rel.find('\0') != std::string::npos) {
+        warn("path refused (empty or with a NUL byte)");
+        return std::nullopt;
+    }
+    if ((!rel.empty() && rel.front() == '/') || rel.find('\\') != std::string::npos || !split_segments(rel, segs)) {
+        warn("path refused (must stay inside its folder): " + rel);
+        return std::nullopt;
+    }
+    std::string key;
+    for (const std::string& s : segs) key += (key.empty() ? "" : "/") + s;
+    return key;
+}
+
+// Names directly below a folder of the memory tree, files and folders alike, sorted and each once.
+std::vector<std::string> list_memory(const MemoryTree& tree, const std::string& dir_key) {
+    std::string prefix = dir_key.empty() ? "" : dir_key + "/";
+    std::vector<std::string> names;
+    for (auto it = tree.lower_bound(prefix); it != tree.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        std::string rest = it->first.substr(prefix.size());
+        std::string name = rest.substr(0, rest.find('/'));
+        if (!name.empty() && (names.empty() || names.back() != name)) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace
 
 void set_res_root(const std::string& dir) { res_root_ref() = dir; }
@@ -250,18 +284,35 @@ std::optional<std::string> confine(const std::string& root, const std::string& r
     return joined;
 }
 
+void set_res_memory(const MemoryTree* tree) { res_memory_ref() = tree; }
+
 std::optional<std::string> read_res(const std::string& rel) {
+    if (const MemoryTree* tree = res_memory_ref()) {
+        auto key = memory_key(rel, false);
+        if (!key) return std::nullopt;
+        auto it = tree->find(*key);
+        if (it != tree->end()) return it->second;
+        return std::nullopt;
+    }
     auto p = res_path(rel);
     return p ? read_whole(*p) : std::nullopt;
 }
 
 bool res_exists(const std::string& rel) {
+    if (const MemoryTree* tree = res_memory_ref()) {
+        auto key = memory_key(rel, false);
+        return key && (tree->count(*key) || !list_memory(*tree, *key).empty());
+    }
     auto p = res_path(rel);
     std::error_code ec;
     return p && fs::exists(*p, ec);
 }
 
 std::vector<std::string> list_res(const std::string& rel_dir) {
+    if (const MemoryTree* tree = res_memory_ref()) {
+        auto key = memory_key(rel_dir, true);
+        return key ? list_memory(*tree, *key) : std::vector<std::string>{};
+    }
     auto p = dir_path(res_root_ref(), rel_dir);
     return p ? list_dir(*p) : std::vector<std::string>{};
 }

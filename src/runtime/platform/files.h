@@ -4,6 +4,7 @@
 // leaves half a file. Every relative path is confined to its root: absolute paths, "..", and backslashes
 // are refused with a warning.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ std::string default_res_root();
 // Joins root and a relative path when the path is confined to the root; nullopt (and a warning) otherwise.
 // "./" and repeated slashes are dropped; "." alone names the root itself. Listings also take "" for it.
 std::optional<std::string> confine(const std::string& root, const std::string& rel);
+
+// A resource tree held in memory, relative path -> file bytes. While one is set, read_res, res_exists
+// and list_res answer from it under the same path rules and never touch the disk; null returns to the
+// folder. The fuzz targets feed their inputs this way: writing each input to a file and resolving its
+// path cost a hundred times what the reader itself did. The caller keeps the map alive while it is set.
+using MemoryTree = std::map<std::string, std::string>;
+void set_res_memory(const MemoryTree* tree);
 
 // Resource tree.
 std::optional<std::string> read_res(const std::string& rel);
