@@ -1,6 +1,6 @@
-# Runs the game's random-input soak headless on the baked resources: SEED, FRAMES (MEMORY_MB optional). It must end with
-# every check held. With REPEAT set it runs a second time on a fresh user folder and the two runs must
-# be the same run (equal digests of what was pressed where and which screens came).
+# Runs the game's random-input soak headless on the baked resources: SEED, EVENTS (MEMORY_MB optional).
+# It must end with every check held. With REPEAT set it runs a second time on a fresh user folder and the
+# two runs must be the same run (equal digests of what was pressed where and which screens came).
 function(run_soak out_var dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
@@ -9,7 +9,7 @@ function(run_soak out_var dir)
     set(memory --soak-memory-mb ${MEMORY_MB})
   endif()
   execute_process(
-    COMMAND ${GAME} --headless --soak ${SEED} --frames ${FRAMES} ${memory} --res ${RES} --user-dir ${dir}
+    COMMAND ${GAME} --headless --soak ${SEED} --soak-events ${EVENTS} ${memory} --res ${RES} --user-dir ${dir}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the soak (seed ${SEED}) ended with ${rc}\n${out}\n${err}")

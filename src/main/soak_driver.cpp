@@ -221,17 +221,20 @@ private:
     int64_t _events = 0, _quits = 0, _switches = 0;
     uint64_t _rss_first = 0, _heap_first = 0;
     std::string _baseline_file;  // the screen after the first change, where memory is compared
+    int _baseline_w = 0, _baseline_h = 0;  // and the window size it was measured at
     void settle(int frames) {
         for (int i = 0; i < frames; ++i) _app.step(1.0f / 60.0f);
     }
     void return_to_baseline();
 };
 
-// Goes back to the screen memory was first measured on and lets it settle, so both figures see the same
-// screen (a paint level holds far more pictures than a menu).
+// Goes back to the screen and window size memory was first measured at and lets it settle, so both
+// figures see the same screen (a paint level holds far more pictures than a menu) and the same frame.
 void Soak::return_to_baseline() {
     Screens* screens = svc::screens();
     if (!screens || _baseline_file.empty()) return;
+    if (_baseline_w > 0 && (_app.config().width != _baseline_w || _app.config().height != _baseline_h))
+        _app.resize(_baseline_w, _baseline_h);
     if (screens->current_file() != _baseline_file)
         for (const ScreenEntry& entry : SCREEN_MAP)
             if (entry.file == _baseline_file) screens->go_to(std::string(entry.name));
@@ -365,7 +368,7 @@ int Soak::run() {
         // Drawing every frame would make the soak several times slower for little more to find. The
         // drawing is timed apart: headless it is a software stand-in for what a device's GPU does, and
         // only a hang of it (the watchdog) counts.
-        if (frame % DRAW_EVERY == 0) (void)_app.capture_frame();
+        if (frame % DRAW_EVERY == 0) _app.render_frame();
         watchdog.frame_ends();
         // The very first frames build the start-up screen and its sounds; a frame counts once a screen runs.
         if (took > slowest && _switches + (_screen.empty() ? 0 : 1) > 0) {
@@ -385,11 +388,15 @@ int Soak::run() {
         }
         count_screen();
         if (_switches >= 1 && !_rss_first && _screen == _baseline_file && ++_settled >= SETTLE_FRAMES) {
+            _baseline_w = _app.config().width;
+            _baseline_h = _app.config().height;
+            _app.trim_memory();
             _rss_first = resident_bytes();
             _heap_first = heap_bytes();
         }
     }
     return_to_baseline();
+    _app.trim_memory();
     uint64_t rss_end = resident_bytes(), heap_end = heap_bytes();
     constexpr double MB = 1024.0 * 1024.0;
     double rss_growth = _rss_first ? ((double)rss_end - (double)_rss_first) / MB : 0.0;

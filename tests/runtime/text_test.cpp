@@ -230,3 +230,27 @@ TEST(TextUtf8, ConversionRoundTripsAndReplacesBadBytes) {
     };
     for (const Case& c : cases) EXPECT_EQ(rt::utf8_to_u32(c.bytes), c.out) << c.name;
 }
+
+TEST_F(TextTest, TextDrawsTheSameAfterTheCachesAreTrimmed) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 50, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    auto draw = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        rt::Canvas canvas(renderer);
+        font->draw_line(canvas, {4, 34}, "Paint 日本 ب", 22, rt::Color::white());
+        canvas.flush();
+        SDL_RenderFlush(renderer);
+        const auto* px = static_cast<const uint8_t*>(surface->pixels);
+        return std::vector<uint8_t>(px, px + surface->pitch * surface->h);
+    };
+    const std::vector<uint8_t> before = draw();
+    rt::trim_font_caches();  // the atlas pages the first line went into are gone now
+    const std::vector<uint8_t> after = draw();
+    EXPECT_GT(std::count(before.begin(), before.end(), 255), 100);  // something was drawn
+    EXPECT_TRUE(before == after);
+    rt::renderer_destroyed(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}

@@ -1,5 +1,5 @@
 // texture_test.cpp: renderer copies made lazily, refreshed after pixel changes, remade for a new renderer
-// after the old one is destroyed; the resource texture cache and its one-time warnings.
+// after the old one is destroyed; the resource texture cache, its one-time warnings and its trimming.
 #include <gtest/gtest.h>
 
 #include "support/warning_log.h"
@@ -131,6 +131,28 @@ TEST(Texture, PicturesLoadedWhileUsedAreFreedWithTheirLastHolder) {
     auto again = rt::load_texture_while_used("assets/layer.png");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->width(), 4);
+    rt::clear_texture_cache();
+    rt::files::set_res_root(old_root);
+}
+
+TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
+    twtest::TempDir dir;
+    for (const char* name : {"assets/held.png", "assets/idle.png"})
+        dir.write(name, rt::encode_png(rt::Image(2, 2, rt::Color(1, 0, 0, 1))));
+    const std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(dir.path());
+    rt::clear_texture_cache();
+    auto held = rt::load_texture("assets/held.png");
+    std::weak_ptr<rt::Texture> idle = rt::load_texture("assets/idle.png");
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(idle.expired());  // the cache alone keeps it
+    rt::trim_texture_cache();
+    EXPECT_TRUE(idle.expired());
+    EXPECT_EQ(rt::cached_texture("assets/held.png"), held);  // still on screen: kept and shared
+    EXPECT_EQ(rt::load_texture("assets/held.png"), held);
+    auto reloaded = rt::load_texture("assets/idle.png");  // comes back from the file when asked again
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->width(), 2);
     rt::clear_texture_cache();
     rt::files::set_res_root(old_root);
 }

@@ -97,7 +97,9 @@ TEST_F(FractionBoardTest, AnsweringEveryCaseRevealsItAndRecordsTheRun) {
         EXPECT_TRUE(g->gap_slate()->solved);
         EXPECT_EQ(g->gap_slate()->numerator, want);
         EXPECT_EQ(g->gap_slate()->numerator_label()->text(), std::to_string(want));
-        if (g->gap_slate()->pie()->visible) EXPECT_EQ(g->gap_slate()->pie()->num(), want);
+        if (g->gap_slate()->pie()->visible) {
+            EXPECT_EQ(g->gap_slate()->pie()->num(), want);
+        }
         if (i < 15) game.tap("ButtonNext", 0.3f);
     }
     EXPECT_TRUE(g->is_end());

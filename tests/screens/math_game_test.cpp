@@ -130,7 +130,9 @@ TEST_F(MathGameTest, LeavingHalfWayResumesTheSameExercise) {
     const std::string shown_values[3] = {slot_text(game, "A"), slot_text(game, "B"), slot_text(game, "C")};
     const int values[3] = {third.a, third.b, third.c};
     for (int i = 0; i < 3; ++i)
-        if (shown_values[i] != "?") EXPECT_EQ(shown_values[i], std::to_string(values[i]));
+        if (shown_values[i] != "?") {
+            EXPECT_EQ(shown_values[i], std::to_string(values[i]));
+        }
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(solve_current(game, i < 3));
     EXPECT_TRUE(g->is_end());
     EXPECT_FALSE(tw::MathSession::peek("Add", 5).has_value());
@@ -171,7 +173,9 @@ TEST_F(MathGameTest, OrderModeShowsSingleTablesInTableOrder) {
         const int values[3] = {table[0].a, table[0].b, table[0].c};
         const char* slots[3] = {"A", "B", "C"};
         for (int i = 0; i < 3; ++i)
-            if (slot_text(game, slots[i]) != "?") EXPECT_EQ(slot_text(game, slots[i]), std::to_string(values[i])) << op;
+            if (slot_text(game, slots[i]) != "?") {
+                EXPECT_EQ(slot_text(game, slots[i]), std::to_string(values[i])) << op;
+            }
     }
 }
 

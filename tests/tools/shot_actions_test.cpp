@@ -88,7 +88,9 @@ TEST(ShotActions, FinishedFillsEveryElementAndStoresNothing) {
     auto* paint = shot_after_action<tw::PaintScreen>(h, "paint_finished@40");
     ASSERT_NE(paint, nullptr);
     for (const auto& e : paint->elements) {
-        if (!e.is_busy) EXPECT_EQ(e.status, tw::PaintElement::Status::GOOD);
+        if (!e.is_busy) {
+            EXPECT_EQ(e.status, tw::PaintElement::Status::GOOD);
+        }
     }
     EXPECT_TRUE(paint->is_finished());
     EXPECT_EQ(paint->count_bad, 0);

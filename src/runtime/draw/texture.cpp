@@ -168,6 +168,19 @@ std::shared_ptr<Texture> cached_texture(const std::string& res_path) {
     return nullptr;
 }
 
+void trim_texture_cache() {
+    auto& cache = texture_cache();
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1) it = cache.erase(it);
+        else ++it;
+    }
+    auto& used = used_texture_cache();
+    for (auto it = used.begin(); it != used.end();) {
+        if (it->second.expired()) it = used.erase(it);
+        else ++it;
+    }
+}
+
 bool texture_exists(const std::string& res_path) { return files::res_exists(res_path); }
 
 void clear_texture_cache() {

@@ -64,6 +64,9 @@ std::shared_ptr<Texture> load_texture_while_used(const std::string& res_path);
 std::shared_ptr<Texture> cached_texture(const std::string& res_path);
 // True when the file exists in the resource tree (no warning).
 bool texture_exists(const std::string& res_path);
+// Drops the cached textures nothing else holds (they load again when next asked for), keeping those
+// on screen: for a low-memory warning and a memory check.
+void trim_texture_cache();
 // Drops the texture cache (tests).
 void clear_texture_cache();
 

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "runtime/platform/app_events.h"
 #include "runtime/audio/mixer.h"
@@ -20,6 +23,7 @@
 #include "runtime/platform/log.h"
 #include "runtime/platform/system.h"
 #include "runtime/draw/texture.h"
+#include "runtime/text/text.h"
 
 namespace rt {
 
@@ -222,6 +226,9 @@ void App::poll_events() {
         } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resize(ev.window.data1, ev.window.data2);
             view = {(float)_config.width, (float)_config.height};
+        } else if (ev.type == SDL_APP_LOWMEMORY) {
+            warn("low memory: caches dropped");
+            trim_memory();
         } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
             // Same window size on a screen of another pixel density: the output size, and with it the
             // view and input scales, may have changed all the same.
@@ -235,6 +242,14 @@ void App::poll_events() {
             }
         }
     }
+}
+
+void App::trim_memory() {
+    trim_font_caches();
+    trim_texture_cache();
+#ifdef __GLIBC__
+    malloc_trim(0);  // glibc keeps freed pages mapped otherwise, and the system sees no change
+#endif
 }
 
 void App::step(float dt) {
@@ -335,6 +350,10 @@ void App::step_browser_frame() {
 }
 
 // --- capture and size ----------------------------------------------------------------------------
+
+void App::render_frame() {
+    if (_renderer) draw_frame(false);
+}
 
 Image App::capture_frame() {
     if (!_renderer) return {};

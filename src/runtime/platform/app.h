@@ -59,11 +59,17 @@ public:
     void step(float dt = 1.0f / 60.0f);
     // Queues an input event for the next step (tests, tools).
     void inject(const InputEvent& event);
+    // Draws the current frame offscreen without reading it back (headless runs that skip drawing in step()).
+    void render_frame();
     // The last drawn frame as an image, and writing it as PNG.
     Image capture_frame();
     bool save_capture(const std::string& path);
     // Runs when the loop ends, before the services are torn down (prefs save, log summary).
     std::function<void()> on_shutdown;
+    // Drops the caches that fill as screens and languages come and go (textures off screen, glyph
+    // atlases, shaped lines) and hands freed memory back to the system. Runs on the system's low-memory
+    // warning; between frames only.
+    void trim_memory();
     // Changes the view size (headless: a new offscreen target) and notifies resize listeners.
     void resize(int width, int height);
     // Output pixels per view unit.

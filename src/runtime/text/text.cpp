@@ -5,6 +5,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/draw/canvas.h"
 #include "runtime/text/font_face_impl.h"
@@ -69,13 +70,30 @@ struct Font::Cache {
     }
 };
 
-Font::Font() : _cache(std::make_unique<Cache>()) {}
+namespace {
+
+// Every live Font, so a low-memory warning can reach the fonts the layers above hold.
+std::unordered_set<Font*>& live_fonts() {
+    static auto* set = new std::unordered_set<Font*>();  // leaked: fonts may die in static destruction
+    return *set;
+}
+
+}  // namespace
+
+Font::Font() : _cache(std::make_unique<Cache>()) { live_fonts().insert(this); }
 
 Font::Font(std::shared_ptr<FontFace> primary) : _primary(std::move(primary)), _cache(std::make_unique<Cache>()) {
+    live_fonts().insert(this);
     rebuild_chain();
 }
 
-Font::~Font() = default;
+Font::~Font() { live_fonts().erase(this); }
+
+void Font::drop_caches() { _cache->drop_results(); }
+
+void trim_font_caches() {
+    for (Font* font : live_fonts()) font->drop_caches();
+}
 
 void Font::set_primary(std::shared_ptr<FontFace> face) {
     _primary = std::move(face);

@@ -72,6 +72,8 @@ public:
     std::vector<ShapedGlyph> shape_line(std::string_view utf8, int px_size, std::string_view language = {}) const;
     // The face that would draw this character (null when no face of the chain has it).
     const FontFace* face_for(char32_t cp) const;
+    // Drops the shaped lines and the glyph atlas; both are made again as text is drawn.
+    void drop_caches();
 
 private:
     std::shared_ptr<FontFace> _primary;
@@ -81,6 +83,10 @@ private:
     // Refreshes the cached lookup order (primary first) and drops results made with the old chain.
     void rebuild_chain();
 };
+
+// Drops the shaped lines and glyph atlases of every live Font (a low-memory warning, a memory check).
+// Call between frames: glyphs already queued for drawing point into the pages it frees.
+void trim_font_caches();
 
 // Language used for shaping (BCP-47-like code, "zh" picks Chinese glyph forms of pan-CJK faces).
 void set_text_language(const std::string& code);

@@ -132,7 +132,9 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
         EXPECT_EQ(colors, colors_of(paint_gen));
     }
     bool thumb_exists = user.exists(tw::PaintSave::thumb_path(LEVEL));
-    if (seen.thumb) EXPECT_TRUE(thumb_exists) << "the thumbnail went missing";
+    if (seen.thumb) {
+        EXPECT_TRUE(thumb_exists) << "the thumbnail went missing";
+    }
     if (thumb_exists) {
         auto thumb = tw::PaintSave::read_thumb(LEVEL);
         ASSERT_TRUE(thumb.has_value()) << "the thumbnail is not a whole 200 x 150 picture";
