@@ -2,6 +2,7 @@
 #include "screens/math_three_game.h"
 
 #include "core/math/example_tables.h"
+#include "core/math/math_example.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/fx.h"
 #include "core/toolkit/juice.h"
@@ -171,7 +172,7 @@ void MathThreeGame::ButtonExampleOK() {
     for (int i = 0; i < LINE_COUNT; ++i) {
         auto* n = _lines[(size_t)i].as<TkNode>();
         if (!n || !n->find_label()->text().empty()) continue;
-        set_line(i, line);
+        set_line(i, line_as_read(line));
         Juice::pop_in(n);
         break;
     }

@@ -74,7 +74,7 @@ TEST_F(MathThreeGameTest, EntryDealsFiveTilesOntoTheirHomesAndHidesNext) {
     for (const char* s : twtest::THREE_SLOTS) EXPECT_NE(game.node(s), nullptr) << s;
     EXPECT_EQ(p.board(), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(p.text_of("OperationAdd"), "+");
-    EXPECT_EQ(p.text_of("OperationSub"), "-");
+    EXPECT_EQ(p.text_of("OperationSub"), "\u2212");  // the long minus a child reads, not a hyphen
     EXPECT_FALSE(shown("ButtonNext"));
     EXPECT_TRUE(shown("ButtonOK"));
     EXPECT_EQ(play.screen()->case_index(), 0);
@@ -128,7 +128,7 @@ TEST_F(MathThreeGameTest, ACorrectLineIsWrittenOnceAndRepeatedWrongOrIncompleteL
     const auto& family = play.screen()->current_case();
     std::string first = family.lines[0];
     play.enter_line(first);
-    EXPECT_EQ(play.board()[0], first);
+    EXPECT_EQ(play.board()[0], tw::line_as_read(first));
     EXPECT_TRUE(play.last_sound_is(family.lines.size() > 1 ? "coin" : "win"));
 
     struct Case { const char* what; std::function<void()> act; };
@@ -148,7 +148,7 @@ TEST_F(MathThreeGameTest, ACorrectLineIsWrittenOnceAndRepeatedWrongOrIncompleteL
     for (const Case& c : cases) {
         c.act();
         EXPECT_TRUE(play.last_sound_is("error")) << c.what;
-        EXPECT_EQ(play.board(), (std::vector<std::string>{first, "", "", ""})) << c.what;
+        EXPECT_EQ(play.board(), (std::vector<std::string>{tw::line_as_read(first), "", "", ""})) << c.what;
         EXPECT_FALSE(play.screen()->solved_here()) << c.what;
     }
 }
@@ -244,7 +244,7 @@ TEST_F(MathThreeGameTest, EitherTileOfADoubleFillsEitherNumberPlace) {
     EXPECT_TRUE(p.last_sound_is("error"));
     p.enter_line(sum + " - " + n + " = " + n);
     EXPECT_TRUE(p.screen()->solved_here());
-    EXPECT_EQ(p.board(), (std::vector<std::string>{n + " + " + n + " = " + sum, sum + " - " + n + " = " + n, "", ""}));
+    EXPECT_EQ(p.board(), (std::vector<std::string>{n + " + " + n + " = " + sum, sum + " \u2212 " + n + " = " + n, "", ""}));
 }
 
 TEST_F(MathThreeGameTest, NextBeforeTheCaseIsSolvedDoesNothing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/sound/sfx_synth.h"
+#include "core/math/math_example.h"
 #include "core/three/tile_board.h"
 #include "core/toolkit/bm_label.h"
 #include "screen_fixture.h"
@@ -50,8 +51,8 @@ struct ThreePlay {
         return "";
     }
 
-    // Drags, for each slot in turn, a tile showing the line's part there (a tile already used for an
-    // earlier slot of the line is left where it is), then presses OK.
+    // Drags, for each slot in turn, a tile showing the stored line's part there (the minus tile shows
+    // "−" for the tables' "-"; a tile already used for an earlier slot of the line stays), then presses OK.
     void enter_line(const std::string& line) {
         std::istringstream in(line);
         std::string a, op, b, eq, c;
@@ -60,12 +61,13 @@ struct ThreePlay {
         std::vector<std::string> used;
         for (int s = 0; s < 4; ++s) {
             std::string here = on_slot(THREE_SLOTS[s]);
-            if (!here.empty() && text_of(here) == parts[s]) {
+            if (!here.empty() && tw::stored_operator(text_of(here)) == parts[s]) {
                 used.push_back(here);
                 continue;
             }
             for (const char* t : tw::TileBoard::TILE_NAMES) {
-                if (text_of(t) != parts[s] || std::find(used.begin(), used.end(), t) != used.end()) continue;
+                if (tw::stored_operator(text_of(t)) != parts[s] || std::find(used.begin(), used.end(), t) != used.end())
+                    continue;
                 drag_to_slot(t, THREE_SLOTS[s]);
                 used.push_back(t);
                 break;
@@ -75,7 +77,7 @@ struct ThreePlay {
     }
     void press_ok() { game.tap("ButtonOK", 0.3f); }
 
-    // The texts of the four blackboard lines.
+    // The texts of the four blackboard lines, as shown.
     std::vector<std::string> board() const {
         std::vector<std::string> out;
         for (int i = 1; i <= 4; ++i) out.push_back(text_of("Example" + std::to_string(i)));

@@ -25,4 +25,25 @@ inline std::string operator_sign(const std::string& op) {
     return op;
 }
 
+// The stored operator of a sign as shown: the inverse of operator_sign, so a tile that reads "−" counts
+// as the tables' "-".
+inline std::string stored_operator(const std::string& sign) {
+    if (sign == "\u00d7") return "*";
+    if (sign == "\u2212") return "-";
+    return sign;
+}
+
+// A stored line such as "5 - 2 = 3" with its operators as a child reads them ("5 − 2 = 3"); the parts
+// are separated by single spaces.
+inline std::string line_as_read(const std::string& line) {
+    std::string out;
+    for (size_t at = 0;;) {
+        size_t end = line.find(' ', at);
+        out += operator_sign(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return out;
+        out += ' ';
+        at = end + 1;
+    }
+}
+
 }  // namespace tw

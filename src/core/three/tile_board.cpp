@@ -1,6 +1,7 @@
 // tile_board.cpp: collecting the tiles and slots, hit tests, snapping, swapping and dealing.
 #include "core/three/tile_board.h"
 
+#include "core/math/math_example.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_node.h"
 
@@ -97,7 +98,7 @@ std::string TileBoard::tile_text(int tile_index) const {
 
 std::string TileBoard::slot_value(int slot_index) const {
     int t = occupant(slot_index);
-    return t >= 0 ? tile_text(t) : std::string();
+    return t >= 0 ? stored_operator(tile_text(t)) : std::string();
 }
 
 std::string TileBoard::line() const {

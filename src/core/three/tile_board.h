@@ -51,10 +51,11 @@ public:
     int snap_target(int tile) const;
     // The first tile other than `except` that sits on a slot; -1 for none.
     int occupant(int slot, int except = -1) const;
-    // The text a tile shows (empty without a label) and the text of the tile on a slot (empty if none).
+    // The text a tile shows (empty without a label) and the text of the tile on a slot (empty if none),
+    // with a sign as the tables store it (the minus tile shows "−" and reads "-").
     std::string tile_text(int tile) const;
     std::string slot_value(int slot) const;
-    // The line the slots spell: "left operator right = result".
+    // The line the slots spell in the tables' form: "left operator right = result".
     std::string line() const;
 
     // Puts a tile's centre on a slot's centre.

@@ -35,7 +35,7 @@ struct BoardFixture {
     // Tiles 200 apart on a row at y 300; slots 200 apart at y 0. `skip` names nodes left out.
     explicit BoardFixture(const std::set<std::string>& skip = {}) {
         json tiles = json::array(), slots = json::array();
-        const char* texts[] = {"2", "3", "5", "+", "-"};
+        const char* texts[] = {"2", "3", "5", "+", "\u2212"};
         for (int i = 0; i < 5; ++i)
             if (!skip.count(TileBoard::TILE_NAMES[(size_t)i]))
                 tiles.push_back(piece(TileBoard::TILE_NAMES[(size_t)i], 200.0f * (float)i, 300, texts[i]));
@@ -166,7 +166,7 @@ TEST(TileBoard, DropsLandOnAFreeSlotSwapOnATakenOneAndStayElsewhere) {
 TEST(TileBoard, TheSlotsSpellTheLine) {
     BoardFixture f;
     EXPECT_EQ(f.board.line(), "   = ");
-    // Number3 on A, OperationSub on the operator slot, Number1 on B, Number2 on C.
+    // Number3 on A, OperationSub (showing "−") on the operator slot, Number1 on B, Number2 on C.
     const std::pair<int, int> placed[] = {{2, 0}, {4, 1}, {0, 2}, {1, 3}};
     for (const auto& [tile, slot] : placed) f.board.put_on_slot(tile, slot);
     EXPECT_EQ(f.board.line(), "5 - 2 = 3");
