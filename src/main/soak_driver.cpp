@@ -37,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 
 // The soak steps without drawing (the game sets draw_frames off for it) and draws one frame in this many.
 constexpr int64_t DRAW_EVERY = 30;
+// Events between two progress lines of a long run.
+constexpr int64_t REPORT_EVERY = 100000;
 // Frames a screen gets to load and finish its entrance before memory is measured on it.
 constexpr int SETTLE_FRAMES = 60;
 
@@ -341,6 +343,7 @@ int Soak::run() {
     double slowest = 0.0;
     int64_t slowest_frame = 0;
     int64_t frame = 0;
+    int64_t next_report = REPORT_EVERY;
     for (; frame < _options.frames && !(_options.events > 0 && _events >= _options.events); ++frame) {
         _frame = frame;
         if (_plan.empty()) plan_action();
@@ -387,6 +390,13 @@ int Soak::run() {
             _quits++;
         }
         count_screen();
+        if (_events >= next_report) {
+            // A long run says where it is now and then, so a slow or stuck one can be seen from outside.
+            std::printf("soak: %" PRId64 " events, frame %" PRId64 ", on %s, heap in use %.1f MB\n", _events, frame,
+                        _screen.c_str(), heap_bytes() / (1024.0 * 1024.0));
+            std::fflush(stdout);
+            next_report += REPORT_EVERY;
+        }
         if (_switches >= 1 && !_rss_first && _screen == _baseline_file && ++_settled >= SETTLE_FRAMES) {
             _baseline_w = _app.config().width;
             _baseline_h = _app.config().height;
