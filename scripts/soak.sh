@@ -3,10 +3,11 @@
 # wheel steps, keys, resizes and language changes (default 1 000 000) from SEED (default 1) on a fresh
 # user folder, headless, across every screen.
 #   bash scripts/soak.sh [EVENTS] [SEED]
-# Fails on a crash, a leak or failed check of the sanitizers, a frame slower than a second, or the heap
-# grown by more than the game's default allowance (a few MB) since the first screen change, both
-# measured on the same screen with the caches that refill on demand dropped. The same seed gives the
-# same run, so a failure can be replayed (add --soak-trace to the command below to see where it went).
+# Fails on a crash, a leak or failed check of the sanitizers, a frame of more than a second of work (or
+# one stalled for 3 s), or the heap grown by more than the game's default allowance (a few MB) since the
+# first screen change, both measured on the same screen with the caches that refill on demand dropped.
+# The same seed gives the same run, so a failure can be replayed (add --soak-trace to the command below
+# to see where it went).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 events=${1:-1000000}

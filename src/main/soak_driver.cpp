@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -52,6 +53,19 @@ constexpr bool SANITIZED = true;
 #else
 constexpr bool SANITIZED = false;
 #endif
+
+// Seconds of processor time this thread has used (the steady clock where that cannot be read). Frames
+// are judged by the work they do, not by the wall clock: with a parallel build and test run filling
+// every core, one frame of a 74-minute sanitizer run took 1.26 s of wall time where the run's slowest
+// frames otherwise take 0.15-0.32 s. The watchdog thread keeps the wall clock, so a frame that stalls
+// without working (a lock, a blocked read) still fails, after three frame limits.
+double thread_cpu_seconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+#endif
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
 
 // Bytes the program holds on the heap: the sanitizer's count of live blocks in its build, glibc's
 // in-use total elsewhere (0 where neither exists).
@@ -365,9 +379,9 @@ int Soak::run() {
             _events++;
         }
         watchdog.frame_begins(frame);
-        auto began = Clock::now();
+        double began = thread_cpu_seconds();
         _app.step(1.0f / 60.0f);
-        double took = std::chrono::duration<double>(Clock::now() - began).count();
+        double took = thread_cpu_seconds() - began;
         // Drawing every frame would make the soak several times slower for little more to find. The
         // drawing is timed apart: headless it is a software stand-in for what a device's GPU does, and
         // only a hang of it (the watchdog) counts.
@@ -379,7 +393,7 @@ int Soak::run() {
             slowest_frame = frame;
         }
         if (took > _options.frame_limit_s && !_screen.empty()) {
-            std::fprintf(stderr, "soak: FAILED: frame %" PRId64 " took %.2f s (limit %.2f s) on %s\n", frame, took,
+            std::fprintf(stderr, "soak: FAILED: frame %" PRId64 " took %.2f s of work (limit %.2f s) on %s\n", frame, took,
                          _options.frame_limit_s, _screen.c_str());
             failures++;
             break;
@@ -420,7 +434,7 @@ int Soak::run() {
     std::string actions;
     for (const auto& [name, n] : _actions) actions += (actions.empty() ? "" : " ") + name + "=" + std::to_string(n);
     std::printf("soak: seed %" PRIu64 ", %" PRId64 " frames, %" PRId64 " events, %" PRId64
-                " screen switches, %" PRId64 " quits; slowest frame %.3f s (frame %" PRId64 ")\n",
+                " screen switches, %" PRId64 " quits; slowest frame %.3f s of work (frame %" PRId64 ")\n",
                 _options.seed, frame, _events, _switches, _quits, slowest, slowest_frame);
     std::printf("soak: screens %s\n", seen.c_str());
     std::printf("soak: actions %s\n", actions.c_str());
