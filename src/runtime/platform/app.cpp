@@ -247,14 +247,6 @@ void App::poll_events() {
 void App::trim_memory() {
     trim_font_caches();
     trim_texture_cache();
-    // SDL's renderer keeps its command and vertex pool at the largest frame it ever drew (a painting of
-    // many strokes: several MB). Headless, a new target of the same size is cheap, so it starts afresh;
-    // the frame is drawn again so a capture still finds it. A window's renderer is left alone: making
-    // it anew costs every texture its upload.
-    if (_config.headless && _platform->sdl_ready && _renderer && make_headless_target(_config.width, _config.height)) {
-        update_view();
-        draw_frame(false);
-    }
 #ifdef __GLIBC__
     malloc_trim(0);  // glibc keeps freed pages mapped otherwise, and the system sees no change
 #endif
