@@ -5,7 +5,8 @@
 #   bash scripts/soak.sh [EVENTS] [SEED]
 # Fails on a crash, a leak or failed check of the sanitizers, a frame of more than a second of work (or
 # one stalled for 3 s), or the heap grown by more than the game's default allowance (a few MB) since the
-# first screen change, both measured on the same screen with the caches that refill on demand dropped.
+# first screen change, both measured on the same screen, size and language with the caches that refill
+# on demand dropped.
 # The same seed gives the same run, so a failure can be replayed (add --soak-trace to the command below
 # to see where it went).
 set -euo pipefail

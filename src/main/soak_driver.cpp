@@ -238,19 +238,22 @@ private:
     uint64_t _rss_first = 0, _heap_first = 0;
     std::string _baseline_file;  // the screen after the first change, where memory is compared
     int _baseline_w = 0, _baseline_h = 0;  // and the window size it was measured at
+    int _baseline_lang = -1;                // and the language, whose glyphs and texts differ
     void settle(int frames) {
         for (int i = 0; i < frames; ++i) _app.step(1.0f / 60.0f);
     }
     void return_to_baseline();
 };
 
-// Goes back to the screen and window size memory was first measured at and lets it settle, so both
-// figures see the same screen (a paint level holds far more pictures than a menu) and the same frame.
+// Goes back to the screen, window size and language memory was first measured at and lets it settle, so
+// both figures see the same screen (a paint level holds far more pictures than a menu) and the same frame.
 void Soak::return_to_baseline() {
     Screens* screens = svc::screens();
     if (!screens || _baseline_file.empty()) return;
     if (_baseline_w > 0 && (_app.config().width != _baseline_w || _app.config().height != _baseline_h))
         _app.resize(_baseline_w, _baseline_h);
+    if (Loc* loc = svc::loc(); loc && _baseline_lang >= 0 && loc->lang_index() != _baseline_lang)
+        loc->set_language(_baseline_lang);
     if (screens->current_file() != _baseline_file)
         for (const ScreenEntry& entry : SCREEN_MAP)
             if (entry.file == _baseline_file) screens->go_to(std::string(entry.name));
@@ -414,6 +417,7 @@ int Soak::run() {
         if (_switches >= 1 && !_rss_first && _screen == _baseline_file && ++_settled >= SETTLE_FRAMES) {
             _baseline_w = _app.config().width;
             _baseline_h = _app.config().height;
+            if (Loc* loc = svc::loc()) _baseline_lang = loc->lang_index();
             _app.trim_memory();
             _rss_first = resident_bytes();
             _heap_first = heap_bytes();

@@ -205,6 +205,25 @@ TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
     sys::remove_resize_listener(id);
 }
 
+TEST(AppHeadless, TrimmingMemoryKeepsTheFrameAndTheTexturesOnScreen) {
+    // Trimming drops the idle cached pictures and starts the offscreen target afresh; what is on screen
+    // stays drawn, in the capture made right after and in the frames that follow.
+    twtest::Harness h(100, 80);
+    h.app().clear_color = Color::black();
+    auto* sprite = h.root()->add<Sprite>("s", Texture::from_image(Image(8, 8, Color(0, 0, 1, 1))));
+    sprite->position = {30, 30};
+    add_square(h.root(), {60, 10}, 10, Color(1, 0, 0, 1));
+    h.step();
+    const Image before = h.capture();
+    h.app().trim_memory();
+    EXPECT_TRUE(h.capture().rgba == before.rgba);
+    h.step();
+    const Image after = h.capture();
+    EXPECT_EQ(after.get_pixel(30, 30), Color(0, 0, 1, 1));
+    EXPECT_EQ(after.get_pixel(65, 15), Color(1, 0, 0, 1));
+    EXPECT_EQ(after.get_pixel(5, 70), Color(0, 0, 0, 1));
+}
+
 TEST(AppHeadless, WindowInputArrivesInViewUnitsUnderDesignScaling) {
     // The output is twice the design size, so a mouse or finger at output pixel p is at view unit p / 2;
     // after a resize to the design size the two agree again.

@@ -245,6 +245,15 @@ void App::poll_events() {
 }
 
 void App::trim_memory() {
+    // SDL's renderer keeps its command and vertex pool at the largest frame it ever drew (a painting of
+    // many strokes: several MB). Headless, a new target of the same size is cheap, so it starts afresh,
+    // and the frame is drawn on it so a capture still finds it. The drawing comes before the caches are
+    // dropped: drawn after, it would fill the glyph atlases and pictures again. A window's renderer is
+    // left alone, since making it anew costs every texture its upload.
+    if (_config.headless && _platform->sdl_ready && _renderer && make_headless_target(_config.width, _config.height)) {
+        update_view();
+        draw_frame(false);
+    }
     trim_font_caches();
     trim_texture_cache();
 #ifdef __GLIBC__
