@@ -396,8 +396,8 @@ int Soak::run() {
             slowest_frame = frame;
         }
         if (took > _options.frame_limit_s && !_screen.empty()) {
-            std::fprintf(stderr, "soak: FAILED: frame %" PRId64 " took %.2f s of work (limit %.2f s) on %s\n", frame, took,
-                         _options.frame_limit_s, _screen.c_str());
+            std::fprintf(stderr, "soak: FAILED: frame %" PRId64 " took %.2f s of work (limit %.2f s) on %s\n", frame,
+                         took, _options.frame_limit_s, _screen.c_str());
             failures++;
             break;
         }
