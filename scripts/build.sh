@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
-jobs=$(nproc)
+jobs=${TW_JOBS:-$(nproc)}
 case "$kind" in
   normal)
     [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
