@@ -2,13 +2,16 @@
 // register themselves, runs the start-up node and, when the loop ends, tears the services down (the
 // preferences save and the session summary happen there). With --soak SEED the frames are driven by the
 // random-input soak instead of the player.
+#include <charconv>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/sound/game_audio.h"
 #include "main/soak_driver.h"
 #include "runtime/platform/app.h"
+#include "runtime/platform/system.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
 #include "services/navigation/startup_node.h"
@@ -35,6 +38,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tintwise: %s\n", soak_error.c_str());
         return 2;
     }
+    // --seed N replays the random choices of a session whose log named that seed.
+    std::optional<uint64_t> seed;
+    for (size_t i = 0; i < config.args.size(); ++i) {
+        if (config.args[i] != "--seed") continue;
+        // Logged seeds use all 64 bits, so the value is read unsigned rather than through parse_int.
+        uint64_t n = 0;
+        const std::string* text = i + 1 < config.args.size() ? &config.args[i + 1] : nullptr;
+        auto end = text ? text->data() + text->size() : nullptr;
+        auto read = text ? std::from_chars(text->data(), end, n) : std::from_chars_result{};
+        if (!text || text->empty() || read.ec != std::errc() || read.ptr != end) {
+            std::fprintf(stderr, "tintwise: --seed needs a whole number from 0 to 18446744073709551615\n");
+            return 2;
+        }
+        seed = n;
+    }
     // Layouts are made for 1024 x 768; larger windows scale up and wider ones show more at the sides.
     config.design_width = 1024;
     config.design_height = 768;
@@ -45,6 +63,7 @@ int main(int argc, char** argv) {
     // The audio service plugs in through ServiceOptions::make_audio.
     tw::ServiceOptions options;
     options.make_audio = tw::make_game_audio;
+    options.random_seed = seed ? *seed : rt::sys::entropy_seed();
 #ifdef __EMSCRIPTEN__
     static
 #endif

@@ -1,6 +1,8 @@
 // services.cpp: creation order, teardown order and the process-wide lookups.
 #include "services/services.h"
 
+#include "runtime/platform/system.h"
+
 namespace tw {
 namespace {
 ServiceHost* g_current = nullptr;
@@ -10,6 +12,11 @@ ServiceHost::ServiceHost(ServiceOptions o) : _previous(g_current) {
     // Published first, so a service that looks another up while it is made finds those made before it.
     g_current = this;
     if (o.log) _log = std::make_unique<GameLog>(std::move(o.log_options));
+    // Before anything can draw a random choice: the preferences, the language and the first screen.
+    if (o.random_seed) {
+        rt::sys::rng().seed(*o.random_seed);
+        if (_log) _log->info("State", "random seed", {{"seed", std::to_string(*o.random_seed)}});
+    }
     if (o.prefs) _prefs = std::make_unique<Prefs>(_log.get(), o.prefs_file);
     if (o.data) _data = std::make_unique<GameData>(_prefs.get());
     if (o.loc) _loc = std::make_unique<Loc>(_prefs.get(), _data.get(), _log.get(), std::move(o.loc_options));

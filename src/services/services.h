@@ -4,7 +4,9 @@
 // return null for a service the host was made without: widgets and tests work with only what they need.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/game_data.h"
@@ -26,6 +28,10 @@ struct ServiceOptions {
     LocOptions loc_options;
     // Makes the audio service once Loc exists and before Screens; without it the slot stays empty.
     std::function<std::shared_ptr<Audio>(ServiceHost&)> make_audio;
+    // Seeds the shared generator (rt::sys::rng) once the session log is open and logs the seed, so a
+    // run can be replayed with --seed. The game passes its --seed or rt::sys::entropy_seed(); unset
+    // leaves the generator alone, for tests and tools that seed it themselves.
+    std::optional<uint64_t> random_seed;
 };
 
 class ServiceHost {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 
 #ifdef __APPLE__
 #include <TargetConditionals.h>
@@ -259,6 +260,15 @@ float Rng::randf_range(float lo, float hi) { return lo + (hi - lo) * randf(); }
 Rng& rng() {
     static Rng shared;
     return shared;
+}
+
+uint64_t entropy_seed() {
+    // random_device alone could be a fixed sequence on a platform without an entropy source; the
+    // clock makes two starts differ even then.
+    std::random_device rd;
+    uint64_t seed = ((uint64_t)rd() << 32) ^ rd();
+    return seed ^ ((uint64_t)std::chrono::steady_clock::now().time_since_epoch().count() * 0x9E3779B97F4A7C15ull) ^
+           (uint64_t)std::chrono::system_clock::now().time_since_epoch().count();
 }
 
 }  // namespace rt::sys

@@ -75,4 +75,8 @@ private:
 };
 Rng& rng();
 
+// A seed no two starts share: the system's entropy source mixed with the clock (a browser's
+// crypto.getRandomValues under Emscripten). The game seeds rng() with it once at start.
+uint64_t entropy_seed();
+
 }  // namespace rt::sys

@@ -29,11 +29,6 @@ float clamp01(double v, float fallback) {
     return (float)std::clamp(v, 0.0, 1.0);
 }
 
-uint64_t random_seed() {
-    std::random_device rd;
-    return ((uint64_t)rd() << 32) ^ rd() ^ rt::sys::ticks_ms();
-}
-
 }  // namespace
 
 Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions options)
@@ -42,7 +37,7 @@ Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions opti
     _web_locked = _options.web;
     _web_watching = _options.web;
     // 2.
-    _rng.seed(_options.seed ? *_options.seed : random_seed());
+    _rng.seed(_options.seed ? *_options.seed : rt::sys::entropy_seed());
     // 3.
     setup_buses();
     // 4. The warm-up runs from process().
