@@ -102,7 +102,7 @@ void MathGame::setup() {
     Prefs* prefs = svc::prefs();
     _operation = prefs ? prefs->get_string("selectedOperation", "Add") : "Add";
     _number = prefs ? (int)std::clamp<int64_t>(prefs->get_int("selectedNumber", 10), INT32_MIN, INT32_MAX) : 10;
-    if (GameData* data = svc::data()) data->random_cases = prefs ? (int)prefs->get_int("RandomCases", 1) : 1;
+    if (GameData* data = svc::data()) data->read_order_mode(prefs);
     if (is_fraction() && !FractionTables::is_fraction_number(_number)) _number = FractionTables::first_code();
 
     set_text("ButtonExit", text_or_key("labelButtonBack"));

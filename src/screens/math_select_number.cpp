@@ -52,7 +52,7 @@ void MathSelectNumber::setup() {
     fit_math_backgrounds(*this);
     Prefs* prefs = svc::prefs();
     GameData* data = svc::data();
-    if (data) data->random_cases = prefs ? (int)prefs->get_int("RandomCases", 1) : 1;
+    if (data) data->read_order_mode(prefs);
     _operation = prefs ? prefs->get_string("selectedOperation", "Add") : "Add";
 
     show_number_menu(*this, _operation);

@@ -10,7 +10,11 @@ namespace tw {
 GameData::GameData(const Prefs* prefs) {
     if (!prefs) return;
     if (prefs->has_key("LngI")) language_index = (int)std::clamp<int64_t>(prefs->get_int("LngI", 0), INT32_MIN, INT32_MAX);
-    random_cases = (int)std::clamp<int64_t>(prefs->get_int("RandomCases", 1), INT32_MIN, INT32_MAX);
+    read_order_mode(prefs);
+}
+
+int GameData::stored_order_mode(const Prefs* prefs) {
+    return prefs ? (int)std::clamp<int64_t>(prefs->get_int("RandomCases", 1), 0, 1) : 1;
 }
 
 rt::Color GameData::palette_color(int color_index) {

@@ -20,8 +20,16 @@ public:
         rt::Color::hex(0xFF2020), rt::Color::hex(0xFE893A), rt::Color::hex(0xFFD71D), rt::Color::hex(0x61AF1B),
         rt::Color::hex(0x49D6DF), rt::Color::hex(0x265CFA), rt::Color::hex(0xA13FD4)};
 
-    // Takes "LngI" (when stored) and "RandomCases" (default 1) from the preferences; null: defaults.
+    // Takes "LngI" (when stored) and the order mode (read_order_mode) from the preferences; null: defaults.
     explicit GameData(const Prefs* prefs = nullptr);
+
+    // The order mode "RandomCases" stands for, 1 (mixed) or 0 (in order), clamped: a parent's or a
+    // damaged file's 2 reads as mixed and -3 as in order, text that is no number as the default 1. Every
+    // reader of the key goes through here, so the menu's label and the game's shuffle and session key
+    // never disagree. Null preferences: 1.
+    static int stored_order_mode(const Prefs* prefs);
+    // Sets random_cases to stored_order_mode(prefs).
+    void read_order_mode(const Prefs* prefs) { random_cases = stored_order_mode(prefs); }
 
     // The colour of a colour index, clamped to 1..7 so a bad index still paints something.
     static rt::Color palette_color(int color_index);
