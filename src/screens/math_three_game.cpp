@@ -3,6 +3,7 @@
 
 #include "core/math/example_tables.h"
 #include "core/math/math_example.h"
+#include "core/math/math_progress.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/fx.h"
 #include "core/toolkit/juice.h"
@@ -25,6 +26,12 @@ const std::vector<std::pair<const char*, const char*>> TEXTS = {{"ButtonExit", "
 
 // Room of the hint, in world coordinates: the column beside the blackboard.
 constexpr rt::Rect HINT_BOX = {236.0f, -280.0f, 268.0f, 290.0f};
+// The count's top right corner, inside the blackboard's frame, right of the centred lines.
+constexpr rt::Vec2 PROGRESS_AT = {163.0f, -266.0f};
+// The praise word: big and warm, centred in the hint's column.
+constexpr rt::Rect PRAISE_BOX = {240.0f, -230.0f, 260.0f, 170.0f};
+constexpr float PRAISE_SCALE = 7.5f;
+constexpr rt::Color PRAISE_COLOR{0.91f, 0.36f, 0.07f, 1.0f};
 
 }  // namespace
 
@@ -40,6 +47,7 @@ void MathThreeGame::setup() {
     three::fit_in_world_box(*this, "PanelUp", three::TITLE_BOX);
     three::fit_in_world_box(*this, "Hint", HINT_BOX);
     collect_nodes();
+    add_feedback_nodes();
 
     Prefs* prefs = svc::prefs();
     _cases = &FactFamilies::table_for(prefs ? prefs->get_int(MathThreeSelectNumber::PREF_RANGE, 10) : 10);
@@ -80,9 +88,50 @@ void MathThreeGame::play(const char* sound) {
     if (Audio* audio = svc::audio()) audio->play(sound);
 }
 
+void MathThreeGame::add_feedback_nodes() {
+    auto* progress = world->add<MathProgress>("Progress");
+    progress->position = PROGRESS_AT;
+    _progress = progress->ref();
+    auto* word = world->add<BmLabel>("Praise");
+    word->set_font_name("game_font_bold_50");
+    word->set_text_scale(PRAISE_SCALE);
+    word->set_anchor(4);
+    word->set_color(PRAISE_COLOR);
+    word->capture_authored_scale();
+    word->position = {PRAISE_BOX.x + PRAISE_BOX.w / 2.0f, PRAISE_BOX.y + PRAISE_BOX.h / 2.0f};
+    word->visible = false;
+    _praise = word->ref();
+}
+
+void MathThreeGame::show_progress(bool pop) {
+    auto* p = _progress.as<MathProgress>();
+    if (!p) return;
+    p->set_counts(solved_count(), (int)_order.size());
+    if (pop) Juice::bounce_pop(p->label());
+}
+
+void MathThreeGame::praise(bool on) {
+    auto* word = _praise.as<BmLabel>();
+    if (TkNode* hint = node("Hint")) hint->visible = !on;
+    if (!word) return;
+    word->visible = on;
+    if (!on) return;
+    word->set_text(three::random_praise());
+    word->fit_to_box(PRAISE_BOX, word->position, 0.0f);
+    Juice::pop_in(word);
+}
+
+// The tiles of a line that is wrong or already written go back to where they were dealt.
+void MathThreeGame::send_line_back() {
+    for (int tile : _board.tiles_on_slots())
+        if (TkNode* t = _board.tile(tile)) three::shake_back(t, _board.dealt_place(tile));
+}
+
 void MathThreeGame::reset_case() {
     _solved_here = false;
     _found.clear();
+    praise(false);
+    show_progress(false);
     for (int i = 0; i < LINE_COUNT; ++i) set_line(i, "");
 
     const FactFamily& family = current_case();
@@ -165,6 +214,7 @@ void MathThreeGame::ButtonExampleOK() {
     const FactFamily& family = current_case();
     if (!family.has_line(line) || _found.count(line)) {
         play("error");
+        send_line_back();
         return;
     }
     if (GameLog* log = svc::log()) log->debug("Math", "triplet found", {{"example", line}});
@@ -182,6 +232,8 @@ void MathThreeGame::ButtonExampleOK() {
     }
     _solved_here = true;
     play("win");
+    show_progress(true);
+    praise(true);
     // A shower of stars over the finished board.
     if (TkNode* board = node("ExampleString")) Fx::good_fill(board->parent(), board->position, rt::Color::white());
     if (TkNode* next = node("ButtonNext")) {

@@ -38,6 +38,8 @@ public:
     const std::set<std::string>& found() const { return _found; }
     const TileBoard& board() const { return _board; }
     int dragged() const { return _drag; }
+    // Families finished in this run: the cases before the current one, and the current one once solved.
+    int solved_count() const { return _case_index + (_solved_here ? 1 : 0); }
 
 protected:
     void input(rt::InputEvent& event) override;
@@ -50,6 +52,10 @@ private:
     void drop();
     void set_line(int index, const std::string& text);
     void play(const char* sound);
+    void add_feedback_nodes();
+    void show_progress(bool pop);
+    void send_line_back();
+    void praise(bool on);
 
     const std::vector<FactFamily>* _cases = nullptr;
     std::vector<int> _order;
@@ -60,6 +66,8 @@ private:
     std::set<std::string> _found;     // the lines written for the current case
     int _drag = -1;
     rt::Vec2 _drag_origin;
+    rt::NodeRef _progress;  // the "solved / total" count in the blackboard's corner
+    rt::NodeRef _praise;    // the word of praise that stands in the hint's place while a family is done
 };
 
 }  // namespace tw

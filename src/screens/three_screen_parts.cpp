@@ -2,12 +2,19 @@
 #include "screens/three_screen_parts.h"
 
 #include "core/toolkit/bm_label.h"
+#include "core/toolkit/juice.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
+#include "runtime/platform/system.h"
+#include "runtime/scene/tween.h"
 #include "services/services.h"
 
 namespace tw::three {
+
+namespace {
+constexpr float SHAKE = 16.0f;  // how far a sent-back tile swings, in its parent's units
+}  // namespace
 
 void fit_backdrops(TkScreen& screen) {
     TkLayout::fit_background(screen.node("SpriteBackground"));
@@ -31,6 +38,25 @@ void fit_in_world_box(TkScreen& screen, const std::string& name, const rt::Rect&
 
 void go(const char* screen) {
     if (Screens* s = svc::screens()) s->go_to(screen);
+}
+
+void shake_back(rt::Node* tile, rt::Vec2 place) {
+    auto tw = Juice::retween(tile);
+    if (!tw) return;
+    // A wide, quick shake a child reads as "not this one", then the tile flies home so the slots are
+    // free for the next try (left on the slots, the same wrong line was one press away).
+    rt::Vec2 at = tile->position;
+    for (float f : {1.0f, -0.8f, 0.5f, -0.25f, 0.0f})
+        tw->tween_property(tile, rt::Prop::Position, at + rt::Vec2(SHAKE * f, 0.0f), 0.05f)
+            .trans(rt::Trans::Sine).ease(rt::Ease::InOut);
+    tw->tween_property(tile, rt::Prop::Position, place, 0.3f).trans(rt::Trans::Back).ease(rt::Ease::Out);
+}
+
+std::string random_praise() {
+    Loc* loc = svc::loc();
+    std::vector<std::string> words = loc ? loc->list("sGoodMessage") : std::vector<std::string>{};
+    if (words.empty()) return "";
+    return words[(size_t)rt::sys::rng().randi_range(0, (int)words.size() - 1)];
 }
 
 }  // namespace tw::three

@@ -8,6 +8,8 @@
 
 #include "runtime/types.h"
 
+namespace rt { class Node; }
+
 namespace tw {
 
 class TkScreen;
@@ -25,6 +27,11 @@ void set_texts(TkScreen& screen, const std::vector<std::pair<const char*, const 
 void fit_in_world_box(TkScreen& screen, const std::string& name, const rt::Rect& box);
 // Goes to a screen by its screen name.
 void go(const char* screen);
+// Shakes a tile where it stands, "no", and glides it back to `place` (in its parent's coordinates), on
+// the node's motion slot so picking the tile up again stops it at once.
+void shake_back(rt::Node* tile, rt::Vec2 place);
+// One of the praise words of the current language, chosen at random; empty without any.
+std::string random_praise();
 
 }  // namespace three
 }  // namespace tw

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
 #include <set>
 
 #include "runtime/platform/system.h"
@@ -124,33 +127,90 @@ TEST_F(MathThreeGameTest, PlayingTheWholeRangeSolvesEveryFamilyAndEndsOnTheStart
     EXPECT_EQ(game.host->screens()->current_file(), "start_scene");
 }
 
-TEST_F(MathThreeGameTest, ACorrectLineIsWrittenOnceAndRepeatedWrongOrIncompleteLinesOnlySoundTheError) {
+TEST_F(MathThreeGameTest, ACorrectLineIsWrittenOnceAndARepeatedWrongOrIncompleteLineShakesBackHome) {
     const auto& family = play.screen()->current_case();
     std::string first = family.lines[0];
+    // Where the deal put each tile: a line sent back must return every tile exactly there.
+    std::vector<rt::Vec2> dealt;
+    for (const char* t : TILES) dealt.push_back(game.node(t)->position);
     play.enter_line(first);
     EXPECT_EQ(play.board()[0], tw::line_as_read(first));
     EXPECT_TRUE(play.last_sound_is(family.lines.size() > 1 ? "coin" : "win"));
+    EXPECT_EQ(play.on_slot("A").empty(), false) << "a right line stays on the form";
 
+    // The first line is an addition "a + b = c"; "a + c = b" uses the same tiles and is no line.
+    std::istringstream in(first);
+    std::string a, op, b, eq, c;
+    in >> a >> op >> b >> eq >> c;
     struct Case { const char* what; std::function<void()> act; };
     const Case cases[] = {
         {"the same line again", [&] { play.press_ok(); }},
-        // The first line is an addition: with the tiles of B and C swapped it reads "2 + 5 = 3".
-        {"a line that is no line of the family", [&] {
-             play.drag(play.on_slot("C"), play.centre("B"));
-             play.press_ok();
-         }},
+        {"a line that is no line of the family", [&] { play.enter_line(a + " + " + c + " = " + b); }},
         {"a line with an empty slot", [&] {
-             std::string tile = play.on_slot("B");
-             play.drag(tile, play.centre("B") + rt::Vec2(0, 200));
+             play.drag_to_slot(play.on_slot("A").empty() ? "Number1" : play.on_slot("A"), "A");
+             play.drag_to_slot("OperationAdd", "Operaion");
              play.press_ok();
          }},
     };
-    for (const Case& c : cases) {
-        c.act();
-        EXPECT_TRUE(play.last_sound_is("error")) << c.what;
-        EXPECT_EQ(play.board(), (std::vector<std::string>{tw::line_as_read(first), "", "", ""})) << c.what;
-        EXPECT_FALSE(play.screen()->solved_here()) << c.what;
+    for (const Case& k : cases) {
+        k.act();
+        EXPECT_TRUE(play.last_sound_is("error")) << k.what;
+        EXPECT_EQ(play.board(), (std::vector<std::string>{tw::line_as_read(first), "", "", ""})) << k.what;
+        EXPECT_FALSE(play.screen()->solved_here()) << k.what;
+        // Mid-way the tiles swing; when the motion is over they stand where they were dealt, the form empty.
+        game.step_seconds(0.7f);
+        for (const char* s : twtest::THREE_SLOTS) EXPECT_EQ(play.on_slot(s), "") << k.what << " " << s;
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_NEAR(game.node(TILES[i])->position.x, dealt[i].x, 0.01f) << k.what << " " << TILES[i];
+            EXPECT_NEAR(game.node(TILES[i])->position.y, dealt[i].y, 0.01f) << k.what << " " << TILES[i];
+        }
     }
+}
+
+TEST_F(MathThreeGameTest, AWrongLineSwingsSidewaysBeforeItGoesHome) {
+    play.enter_line(play.screen()->current_case().lines[0]);
+    std::string on_a = play.on_slot("A");
+    rt::Vec2 slot = play.centre("A");
+    game.tap("ButtonOK", 0.0f);  // the same line again
+    float widest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        game.step_seconds(1.0f / 60.0f);
+        rt::Vec2 at = play.centre(on_a);
+        if (std::fabs(at.y - slot.y) < 0.5f) widest = std::max(widest, std::fabs(at.x - slot.x));
+    }
+    EXPECT_GT(widest, 8.0f) << "the tile shakes where it stands before it flies home";
+}
+
+TEST_F(MathThreeGameTest, TheCountShowsFinishedFamiliesAndAFinishedFamilyIsPraised) {
+    auto count = [&] {
+        rt::Node* p = game.screen()->world->find_child("Progress");
+        auto* l = p ? dynamic_cast<tw::BmLabel*>(p->find_child("Label")) : nullptr;
+        return l && p->is_visible_in_tree() ? l->text() : std::string("<none>");
+    };
+    auto praise = [&]() -> tw::BmLabel* {
+        auto* l = dynamic_cast<tw::BmLabel*>(game.screen()->world->find_child("Praise"));
+        return l && l->is_visible_in_tree() ? l : nullptr;
+    };
+    EXPECT_EQ(count(), "0 / 22");
+    EXPECT_EQ(praise(), nullptr);
+    EXPECT_TRUE(shown("Hint"));
+    solve_case();
+    EXPECT_EQ(count(), "1 / 22");
+    tw::BmLabel* word = praise();
+    ASSERT_NE(word, nullptr);
+    std::vector<std::string> words = game.host->loc()->list("sGoodMessage");
+    EXPECT_NE(std::find(words.begin(), words.end(), word->text()), words.end()) << word->text();
+    EXPECT_FALSE(shown("Hint")) << "the praise stands in the hint's place";
+    game.tap("ButtonNext", 0.3f);
+    EXPECT_EQ(count(), "1 / 22");
+    EXPECT_EQ(praise(), nullptr);
+    EXPECT_TRUE(shown("Hint"));
+
+    GameHarness wide;
+    enter_game(wide, "20");
+    rt::Node* p = wide.screen()->world->find_child("Progress");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(dynamic_cast<tw::BmLabel*>(p->find_child("Label"))->text(), "0 / 30");
 }
 
 TEST_F(MathThreeGameTest, DroppingOnATakenSlotSwapsAndTilesSwapInsideTheForm) {

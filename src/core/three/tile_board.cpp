@@ -21,7 +21,7 @@ std::vector<std::string> TileBoard::collect(const rt::Node* move, const rt::Node
     for (int i = 0; i < TILE_COUNT; ++i) {
         TkNode* t = find_tk_node(move, TILE_NAMES[(size_t)i], false);
         _tiles[(size_t)i] = t ? t->ref() : rt::NodeRef();
-        _homes[(size_t)i] = t ? t->position : rt::Vec2{};
+        _homes[(size_t)i] = _places[(size_t)i] = t ? t->position : rt::Vec2{};
         if (!t) missing.emplace_back(TILE_NAMES[(size_t)i]);
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
@@ -128,9 +128,17 @@ void TileBoard::deal(const std::array<int, NUMBER_COUNT>& entry) {
         if (tile(i)) movers.push_back(i);
     for (int i = 0; i < NUMBER_COUNT; ++i)
         if (tile(i)) places.push_back(i);
-    for (size_t k = 0; k < movers.size(); ++k) tile(movers[k])->position = _homes[(size_t)places[k]];
-    for (int i = NUMBER_COUNT; i < TILE_COUNT; ++i)
-        if (TkNode* t = tile(i)) t->position = _homes[(size_t)i];
+    for (size_t k = 0; k < movers.size(); ++k) _places[(size_t)movers[k]] = _homes[(size_t)places[k]];
+    for (int i = NUMBER_COUNT; i < TILE_COUNT; ++i) _places[(size_t)i] = _homes[(size_t)i];
+    for (int i = 0; i < TILE_COUNT; ++i)
+        if (TkNode* t = tile(i)) t->position = _places[(size_t)i];
+}
+
+std::vector<int> TileBoard::tiles_on_slots() const {
+    std::vector<int> on;
+    for (int s = 0; s < SLOT_COUNT; ++s)
+        if (int t = occupant(s); t >= 0) on.push_back(t);
+    return on;
 }
 
 }  // namespace tw

@@ -41,6 +41,10 @@ public:
     TkNode* tile(int index) const;
     TkNode* slot(int index) const;
     rt::Vec2 home(int index) const { return _homes[(size_t)index]; }
+    // Where the last deal put a tile (its home before any deal): a line sent back returns tiles there.
+    rt::Vec2 dealt_place(int index) const { return _places[(size_t)index]; }
+    // The tiles that sit on a slot, in slot order.
+    std::vector<int> tiles_on_slots() const;
     // Whether all four slots exist (a line can only be read then).
     bool has_all_slots() const;
 
@@ -70,6 +74,7 @@ public:
 private:
     std::array<rt::NodeRef, TILE_COUNT> _tiles;
     std::array<rt::Vec2, TILE_COUNT> _homes{};
+    std::array<rt::Vec2, TILE_COUNT> _places{};
     std::array<rt::NodeRef, SLOT_COUNT> _slots;
 };
 

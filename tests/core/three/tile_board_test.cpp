@@ -77,7 +77,20 @@ TEST(TileBoard, DealingPutsTileEntryIOnHomeI) {
             EXPECT_EQ(f.board.tile(i)->position, rt::Vec2(c.x_of[i], 300)) << c.entry[0] << c.entry[1] << c.entry[2];
         EXPECT_EQ(f.tile("OperationAdd")->position, rt::Vec2(600, 300));
         EXPECT_EQ(f.tile("OperationSub")->position, rt::Vec2(800, 300));
+        // The deal is remembered per tile, so a line sent back finds each tile's own place.
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.board.dealt_place(i), rt::Vec2(c.x_of[i], 300));
+        EXPECT_EQ(f.board.dealt_place(3), rt::Vec2(600, 300));
     }
+}
+
+TEST(TileBoard, TilesOnSlotsAreListedInSlotOrder) {
+    BoardFixture f;
+    EXPECT_TRUE(f.board.tiles_on_slots().empty());
+    EXPECT_EQ(f.board.dealt_place(2), rt::Vec2(400, 300)) << "before any deal a tile's place is its home";
+    f.board.put_on_slot(2, 3);  // Number3 on C
+    f.board.put_on_slot(4, 0);  // OperationSub on A
+    f.tile("Number1")->position = {402, 0};  // two units beside B: not on it
+    EXPECT_EQ(f.board.tiles_on_slots(), (std::vector<int>{4, 2}));
 }
 
 TEST(TileBoard, DealingWithoutASecondNumberTileKeepsTheOthersOnTheirTwoHomes) {
