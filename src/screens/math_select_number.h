@@ -9,6 +9,8 @@
 
 namespace tw {
 
+class TkNode;
+
 class MathSelectNumber : public TkScreen {
 public:
     static constexpr float PIN_SCALE = 3.6f;
@@ -28,10 +30,18 @@ public:
 
     const std::string& operation() const { return _operation; }
 
+    // The other order mode's pin is dimmed: its exercise waits there, and toggling back brings it.
+    static constexpr float OTHER_MODE_ALPHA = 0.5f;
+
 private:
     void start(int number);
     void set_texts();
-    void pin_progress();
+    void add_order_switch();
+    void fit_order_caption();
+    void pin_progress(bool pop);
+    void pin_card(TkNode* card, const std::string& pin_name, const std::string& badge_name, const std::string& text,
+                  bool dimmed, bool pop);
+    void mark_finished();
     void pop_menu_in();
     std::string _operation;
     std::vector<rt::NodeRef> _fraction_cards;

@@ -32,6 +32,9 @@ constexpr rt::Vec2 CAPTION_AT{17.3f, 43.0f};
 // number the bars belong to (a ring behind it was hidden where the cards overlap).
 constexpr float MARK_GROW = 1.2f;
 constexpr int MARK_LIFT = 5;
+// With no records the chart's paper says so, in the middle of where the bars would stand.
+constexpr rt::Rect EMPTY_BOX = {-470.0f, -150.0f, 540.0f, 320.0f};
+constexpr float EMPTY_SCALE = 5.0f;
 
 BmLabel* add_label(rt::Node* parent, const char* font, float scale, rt::Color color, const std::string& text) {
     auto* l = parent->add<BmLabel>("Label");
@@ -118,7 +121,10 @@ void MathStatistic::build_bars() {
     if (!bars) return;
     while (bars->child_count() > 0) bars->remove_child(bars->child(bars->child_count() - 1)).reset();
     std::vector<MathResult> records = MathResults::read(_operation, _number);
-    if (records.empty()) return;
+    if (records.empty()) {
+        add_empty_note();
+        return;
+    }
     size_t first = records.size() > (size_t)RUNS_SHOWN ? records.size() - RUNS_SHOWN : 0;
     std::vector<MathResult> kept(records.begin() + (long)first, records.end());
     double best_speed = 0.0;
@@ -164,6 +170,21 @@ void MathStatistic::add_bar(int run, int side, float value, const std::string& c
     }
 }
 
+// A friendly line on the empty chart, so a child does not wonder where the bars went.
+void MathStatistic::add_empty_note() {
+    rt::Node* bars = _bars.get();
+    auto* note = bars->add<BmLabel>("EmptyNote");
+    note->set_font_name("game_font_bold_50");
+    note->set_text_scale(EMPTY_SCALE);
+    note->set_anchor(4);
+    note->set_color(LABEL_COLOR);
+    note->capture_authored_scale();
+    note->set_text(text_or_key("labelStatsNoResults"));
+    note->position = {EMPTY_BOX.x + EMPTY_BOX.w / 2.0f, EMPTY_BOX.y + EMPTY_BOX.h / 2.0f};
+    note->fit_to_box(EMPTY_BOX, note->position, 0.0f);
+    Juice::pop_in(note, LABEL_DELAY);
+}
+
 void MathStatistic::set_texts() {
     set_text("ButtonExit", text_or_key("labelButtonBack"));
     set_text("PanelUp", text_or_key("labelTrainingTitle1"));
@@ -177,7 +198,8 @@ void MathStatistic::set_texts() {
     std::stable_sort(rows.begin(), rows.end(), [](TkNode* a, TkNode* b) { return a->position.y < b->position.y; });
     if (rows.size() < 2) return;
     rows[0]->set_text(text_or_key("labelTrainingCountError"));
-    rows[1]->set_text(text_or_key("labelTrainingGoodResult"));
+    // The green bar's figure is the run's duration: its legend says "time", not "speed".
+    rows[1]->set_text(text_or_key("labelStatsTime"));
 }
 
 void MathStatistic::ButtonExit() {

@@ -42,6 +42,7 @@ public:
 private:
     void show(int number);
     void build_bars();
+    void add_empty_note();
     void add_bar(int run, int side, float value, const std::string& caption, const std::string& value_text);
     void set_texts();
     void mark_selected();

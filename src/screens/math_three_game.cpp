@@ -27,7 +27,8 @@ const std::vector<std::pair<const char*, const char*>> TEXTS = {{"ButtonExit", "
 // Room of the hint, in world coordinates: the column beside the blackboard.
 constexpr rt::Rect HINT_BOX = {236.0f, -280.0f, 268.0f, 290.0f};
 // The count's top right corner, inside the blackboard's frame, right of the centred lines.
-constexpr rt::Vec2 PROGRESS_AT = {163.0f, -266.0f};
+constexpr rt::Vec2 PROGRESS_AT = {166.0f, -268.0f};
+constexpr float PROGRESS_SCALE = 4.6f;  // larger than the math game's: this board has room in its corner
 // The praise word: big and warm, centred in the hint's column.
 constexpr rt::Rect PRAISE_BOX = {240.0f, -230.0f, 260.0f, 170.0f};
 constexpr float PRAISE_SCALE = 7.5f;
@@ -91,6 +92,8 @@ void MathThreeGame::play(const char* sound) {
 void MathThreeGame::add_feedback_nodes() {
     auto* progress = world->add<MathProgress>("Progress");
     progress->position = PROGRESS_AT;
+    progress->label()->set_text_scale(PROGRESS_SCALE);
+    progress->label()->authored_scale = PROGRESS_SCALE;
     _progress = progress->ref();
     auto* word = world->add<BmLabel>("Praise");
     word->set_font_name("game_font_bold_50");

@@ -3,9 +3,13 @@
 // the way back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/math/fraction_tables.h"
+#include "core/math/math_results.h"
 #include "core/math/math_session.h"
 #include "core/toolkit/bm_label.h"
+#include "core/toolkit/toggle_switch.h"
 #include "math_test_support.h"
 #include "screens/math_select_number.h"
 
@@ -158,6 +162,132 @@ TEST_F(MathMenusTest, PinsFollowTheOrderModeInForce) {
     choose_exercise(game, "Add", 1, 1);
     game.go("MathSelectNumber");
     EXPECT_EQ(pin_on("MenuAdd", "Button4"), "1 / 5");
+}
+
+// A value a parent or a damaged file left under "RandomCases" means one mode to the menu and the game
+// alike: the switch's caption and the key the game keeps its exercise under agree.
+TEST(MathOrderMode, AStoredValueOutsideZeroAndOneMeansTheSameModeInTheMenuAndTheGame) {
+    struct Case { const char* what; std::function<void(tw::Prefs&)> store; bool mixed; };
+    const Case cases[] = {
+        {"2", [](tw::Prefs& p) { p.set_int("RandomCases", 2); }, true},
+        {"-1", [](tw::Prefs& p) { p.set_int("RandomCases", -1); }, false},
+        {"huge", [](tw::Prefs& p) { p.set_int("RandomCases", 9000000000000000000LL); }, true},
+        {"text", [](tw::Prefs& p) { p.set_string("RandomCases", "often"); }, true},
+        {"0", [](tw::Prefs& p) { p.set_int("RandomCases", 0); }, false},
+    };
+    for (const Case& c : cases) {
+        GameHarness game;
+        choose_exercise(game, "Add", 5);
+        c.store(*game.host->prefs());
+        game.go("MathSelectNumber");
+        tw::Loc* loc = game.host->loc();
+        EXPECT_EQ(game.node("ButtonRand")->find_label()->text(),
+                  loc->t(c.mixed ? "labelTrainingButtonRandom" : "labelTrainingButtonRandomNot")) << c.what;
+        auto* sw = dynamic_cast<tw::ToggleSwitch*>(game.node("ButtonRand")->find_child("Switch"));
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->is_on(), c.mixed) << c.what;
+        c.store(*game.host->prefs());  // as the file held it, whatever the menu saw
+        game.go("MathGame");
+        ASSERT_TRUE(solve_current(game, false)) << c.what;
+        const std::string kept = c.mixed ? "MathSession_Add_5_1" : "MathSession_Add_5_0";
+        const std::string not_kept = c.mixed ? "MathSession_Add_5_0" : "MathSession_Add_5_1";
+        EXPECT_TRUE(game.host->prefs()->has_key(kept)) << c.what;
+        EXPECT_FALSE(game.host->prefs()->has_key(not_kept)) << c.what;
+        EXPECT_FALSE(game.host->prefs()->has_key("MathSession_Add_5_2")) << c.what;
+    }
+}
+
+TEST_F(MathMenusTest, TheOrderButtonIsASwitchWhoseKnobSlidesToTheMode) {
+    choose_exercise(game, "Add", 1, 1);
+    game.go("MathSelectNumber");
+    auto* sw = dynamic_cast<tw::ToggleSwitch*>(game.node("ButtonRand")->find_child("Switch"));
+    ASSERT_NE(sw, nullptr);
+    EXPECT_TRUE(sw->is_on());
+    EXPECT_FLOAT_EQ(sw->knob(), 1.0f) << "mixed order: knob on the right";
+    // The switch stands inside the button, left of its caption.
+    tw::TkNode* button = game.node("ButtonRand");
+    rt::Vec2 at = sw->position;
+    EXPECT_GT(at.x - tw::ToggleSwitch::WIDTH / 2.0f, button->sprite_box.left());
+    EXPECT_LT(at.x + tw::ToggleSwitch::WIDTH / 2.0f, button->find_label()->global_position().x -
+                                                         button->global_position().x);
+    game.tap("ButtonRand", 0.05f);
+    EXPECT_FALSE(sw->is_on());
+    EXPECT_GT(sw->knob(), 0.0f) << "the knob slides rather than jumps";
+    game.step_seconds(0.3f);
+    EXPECT_FLOAT_EQ(sw->knob(), 0.0f);
+}
+
+TEST(MathOrderSwitch, BothCaptionsStayRightOfTheKnobInEveryLanguage) {
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        GameHarness game(1024, 768, std::to_string(lang));
+        std::string code(tw::LANGS[(size_t)lang].code);
+        choose_exercise(game, "Add", 1, 1);
+        game.go("MathSelectNumber", 0.1f);
+        for (int flip = 0; flip < 2; ++flip) {
+            tw::TkNode* button = game.node("ButtonRand");
+            rt::Node* sw = button->find_child("Switch");
+            tw::BmLabel* caption = button->find_label();
+            ASSERT_TRUE(sw && caption) << code;
+            // Both in the button's coordinates; the caption is centred on its origin.
+            float centre = button->to_local(caption->global_position()).x;
+            float half = caption->measure().x / 2.0f;
+            EXPECT_GE(centre - half, sw->position.x + tw::ToggleSwitch::WIDTH / 2.0f) << code << ": " << caption->text();
+            EXPECT_LE(centre + half, button->sprite_box.right()) << code << ": " << caption->text();
+            EXPECT_LE(caption->measure().y, button->sprite_box.h) << code << ": " << caption->text();
+            game.tap("ButtonRand", 0.3f);
+        }
+    }
+}
+
+TEST_F(MathMenusTest, SwitchingTheModeShowsTheOtherModesExerciseDimmedAndTheModesOwnPins) {
+    store_half_done("Add", 4, 1, 5);  // mixed order
+    game.host->data()->random_cases = 0;
+    store_half_done("Add", 9, 3, 5);  // in order
+    game.host->data()->random_cases = 1;
+    choose_exercise(game, "Add", 1, 1);
+    game.go("MathSelectNumber");
+    auto other_pin = [&](const char* card) -> tw::BmLabel* {
+        return dynamic_cast<tw::BmLabel*>(tw::find_tk_node(game.node("MenuAdd"), card)->find_child("OtherOrderPin"));
+    };
+    EXPECT_EQ(pin_on("MenuAdd", "Button4"), "1 / 5");
+    EXPECT_EQ(pin_on("MenuAdd", "Button9"), "");
+    ASSERT_NE(other_pin("Button9"), nullptr);
+    EXPECT_EQ(other_pin("Button9")->text(), "3 / 5");
+    EXPECT_LT(other_pin("Button9")->color().a, 1.0f) << "dimmed: it waits in the other mode";
+    EXPECT_EQ(other_pin("Button4"), nullptr);
+
+    game.tap("ButtonRand", 0.3f);
+    EXPECT_EQ(pin_on("MenuAdd", "Button9"), "3 / 5") << "in order now: its own exercise is pinned at once";
+    EXPECT_EQ(other_pin("Button9"), nullptr);
+    EXPECT_EQ(pin_on("MenuAdd", "Button4"), "");
+    ASSERT_NE(other_pin("Button4"), nullptr) << "the mixed-order exercise does not vanish without a sign";
+    EXPECT_EQ(other_pin("Button4")->text(), "1 / 5");
+
+    game.tap("ButtonRand", 0.3f);
+    EXPECT_EQ(pin_on("MenuAdd", "Button4"), "1 / 5");
+    EXPECT_EQ(tw::find_tk_node(game.node("MenuAdd"), "Button4")->find_child("PinBadge") != nullptr, true);
+}
+
+TEST_F(MathMenusTest, ANumberFinishedAtLeastOnceWearsAStar) {
+    choose_exercise(game, "Add", 1, 1);
+    ASSERT_TRUE(tw::MathResults::append("Add", 5, 40.0, 1));
+    // Multiplication keeps a series per order mode: finished in order, it is still finished.
+    game.host->data()->random_cases = 0;
+    ASSERT_TRUE(tw::MathResults::append("Mul", 3, 50.0, 0));
+    game.host->data()->random_cases = 1;
+    auto star = [&](const char* menu, const char* card) {
+        tw::TkNode* c = tw::find_tk_node(game.node(menu), card);
+        return c && c->find_child("FinishedMark") != nullptr;
+    };
+    game.go("MathSelectNumber");
+    EXPECT_TRUE(star("MenuAdd", "Button5"));
+    EXPECT_FALSE(star("MenuAdd", "Button6"));
+    EXPECT_FALSE(star("MenuAdd", "Button3")) << "a multiplication record marks no addition card";
+    choose_exercise(game, "Mul", 1, 1);
+    game.go("MathSelectNumber");
+    EXPECT_TRUE(star("MenuMul", "Button3"));
+    EXPECT_FALSE(star("MenuMul", "Button5"));
+    EXPECT_FALSE(star("MenuAdd", "Button3")) << "the hidden menu's card of the same name gets no star";
 }
 
 TEST_F(MathMenusTest, BackAndStatisticsLeadWhereTheyShould) {

@@ -108,7 +108,7 @@ TEST_F(MathStatisticTest, PressingANumberShowsItsChart) {
     EXPECT_EQ(game.host->screens()->current_file(), "math_statistic");
 }
 
-TEST_F(MathStatisticTest, LegendNamesTheTopRowMistakesAndTheNextSpeed) {
+TEST_F(MathStatisticTest, LegendNamesTheTopRowMistakesAndTheNextTheTimeTheGreenBarShows) {
     open("Add", 5);
     tw::TkNode* info = game.node("Info");
     ASSERT_NE(info, nullptr);
@@ -117,8 +117,52 @@ TEST_F(MathStatisticTest, LegendNamesTheTopRowMistakesAndTheNextSpeed) {
         if (auto* n = dynamic_cast<tw::TkNode*>(c.get()); n && n->label) rows.push_back(n);
     ASSERT_EQ(rows.size(), 2u);
     if (rows[1]->position.y < rows[0]->position.y) std::swap(rows[0], rows[1]);
-    EXPECT_EQ(rows[0]->label->text(), game.host->loc()->t("labelTrainingCountError"));
-    EXPECT_EQ(rows[1]->label->text(), game.host->loc()->t("labelTrainingGoodResult"));
+    EXPECT_EQ(rows[0]->label->text(), "Mistakes");
+    EXPECT_EQ(rows[1]->label->text(), "Time") << "the green bar's figure is a duration such as 1:05";
+}
+
+// The empty chart's line, found under the bars' node; null when the chart has bars.
+tw::BmLabel* empty_note(GameHarness& game) {
+    auto* s = dynamic_cast<tw::MathStatistic*>(game.screen());
+    return s ? dynamic_cast<tw::BmLabel*>(s->bars()->find_child("EmptyNote")) : nullptr;
+}
+
+TEST_F(MathStatisticTest, AnEmptyChartSaysSoInAFriendlyLineThatGoesWithTheFirstBars) {
+    record("Add", 7, "a\nb", 50.0, 1, 0);
+    open("Add", 5);
+    EXPECT_TRUE(bars("TimeBar").empty());
+    tw::BmLabel* note = empty_note(game);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "No results yet.\nFinish this exercise,\nand your bars will grow here!");
+    ASSERT_TRUE(game.tap("Button7", 0.5f));
+    EXPECT_EQ(empty_note(game), nullptr);
+    EXPECT_EQ(bars("TimeBar").size(), 1u);
+    ASSERT_TRUE(game.tap("Button9", 0.5f));
+    EXPECT_NE(empty_note(game), nullptr);
+}
+
+TEST(MathStatisticTexts, TheEmptyLineAndTheLegendFitTheirPlaceInEveryLanguage) {
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        GameHarness game(1024, 768, std::to_string(lang));
+        std::string code(tw::LANGS[(size_t)lang].code);
+        choose_exercise(game, "Add", 5);
+        game.go("MathStatistic", 1.0f);
+        tw::BmLabel* note = empty_note(game);
+        ASSERT_NE(note, nullptr) << code;
+        EXPECT_NE(note->text(), "labelStatsNoResults") << code << ": the language has the text";
+        // Inside the chart's paper: the paper of the layout spans about 560 x 400 units.
+        rt::Vec2 size = note->measure();
+        EXPECT_LE(size.x, 540.0f) << code << ": " << note->text();
+        EXPECT_LE(size.y, 320.0f) << code << ": " << note->text();
+        EXPECT_GT(note->text_scale(), 0.6f * note->authored_scale) << code << ": readable, not squeezed";
+        // The time legend, written rightwards from its swatch, ends on the legend's plate (whose right
+        // end stands near x 80 of the world at 1024 x 768).
+        tw::TkNode* row = tw::find_tk_node(game.node("Info"), "GoodRow");
+        ASSERT_NE(row, nullptr);
+        tw::BmLabel* time = row->find_label();
+        float end = game.screen()->world->to_local(time->global_position()).x + time->measure().x;
+        EXPECT_LE(end, 70.0f) << code << ": " << time->text();
+    }
 }
 
 TEST_F(MathStatisticTest, FractionsGetTheCompactCardsAndAnUnknownCodeShowsTheFirstSet) {

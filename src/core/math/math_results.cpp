@@ -86,4 +86,14 @@ std::vector<MathResult> MathResults::read(const std::string& operation, int numb
     return out;
 }
 
+bool MathResults::finished_once(const std::string& operation, int number) {
+    Prefs* prefs = svc::prefs();
+    GameData* data = svc::data();
+    if (!prefs || !data) return false;
+    GameData other_mode = *data;
+    other_mode.random_cases = data->random_cases == 0 ? 1 : 0;
+    return prefs->has_key(data->math_key(operation, number, 0)) ||
+           prefs->has_key(other_mode.math_key(operation, number, 0));
+}
+
 }  // namespace tw

@@ -38,6 +38,9 @@ public:
     // The records of an operation and number, oldest first, up to the first missing index; records that
     // cannot be read are skipped (and logged) and the series goes on.
     static std::vector<MathResult> read(const std::string& operation, int number);
+    // Whether the exercise was finished at least once: a record is stored under index 0, in either of
+    // multiplication's two series (a damaged record still says the run was finished).
+    static bool finished_once(const std::string& operation, int number);
 };
 
 }  // namespace tw

@@ -21,15 +21,22 @@ void store_exercise(const std::string& operation, int number, const SavedExercis
 
 std::string MathSession::key(const std::string& operation, int number) {
     GameData* data = svc::data();
-    int mode = data ? data->random_cases : 1;
+    return key(operation, number, data ? data->random_cases : 1);
+}
+
+std::string MathSession::key(const std::string& operation, int number, int mode) {
     return std::string(PREFIX) + operation + "_" + std::to_string(number) + "_" + std::to_string(mode);
 }
 
 std::optional<SavedExercise> MathSession::load_session(const std::string& operation, int number) {
+    GameData* data = svc::data();
+    return load_keyed(operation, key(operation, number, data ? data->random_cases : 1));
+}
+
+std::optional<SavedExercise> MathSession::load_keyed(const std::string& operation, const std::string& k) {
     if (ignore_prefs) return std::nullopt;
     Prefs* prefs = svc::prefs();
     if (!prefs) return std::nullopt;
-    std::string k = key(operation, number);
     std::string text = prefs->get_string(k, "");
     if (text.empty()) return std::nullopt;
     std::string why;
@@ -43,6 +50,12 @@ std::optional<SavedExercise> MathSession::load_session(const std::string& operat
 
 std::optional<SessionPeek> MathSession::peek(const std::string& operation, int number) {
     std::optional<SavedExercise> ex = load_session(operation, number);
+    if (!ex) return std::nullopt;
+    return SessionPeek{ex->done, ex->total()};
+}
+
+std::optional<SessionPeek> MathSession::peek(const std::string& operation, int number, int mode) {
+    std::optional<SavedExercise> ex = load_keyed(operation, key(operation, number, mode));
     if (!ex) return std::nullopt;
     return SessionPeek{ex->done, ex->total()};
 }

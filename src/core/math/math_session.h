@@ -27,11 +27,15 @@ public:
 
     // The preference key for the current order mode (GameData.random_cases; 1 without GameData).
     static std::string key(const std::string& operation, int number);
+    // The key of the same exercise in a given order mode (1 mixed, 0 in order).
+    static std::string key(const std::string& operation, int number, int mode);
 
     // The saved exercise, validated; null when there is none or it is unusable (logged, left in place).
     static std::optional<SavedExercise> load_session(const std::string& operation, int number);
     // Done and total of the saved exercise; null when load_session finds none.
     static std::optional<SessionPeek> peek(const std::string& operation, int number);
+    // The same for the exercise kept under another order mode, so a menu can show that it waits there.
+    static std::optional<SessionPeek> peek(const std::string& operation, int number, int mode);
 
     // Writes the exercise and saves the preferences at once. Nothing happens while suppress_persist is
     // on, for an empty exercise, or for done outside 0 .. total - 1 (an earlier entry stays as it was).
@@ -41,6 +45,10 @@ public:
                       const std::vector<int>& order, int done, double elapsed, int errors);
     // Removes the saved exercise, if present, and saves the preferences; nothing while suppress_persist is on.
     static void clear(const std::string& operation, int number);
+
+private:
+    // The saved exercise under a given key, validated as load_session does.
+    static std::optional<SavedExercise> load_keyed(const std::string& operation, const std::string& key);
 };
 
 }  // namespace tw
