@@ -32,8 +32,8 @@ constexpr float ROW_TOLERANCE = 1.0f;
 // The finished mark: a gold star on the card's upper right, clear of the pin at the top centre.
 constexpr const char* FINISHED_STAR = "assets/fx/star.png";
 constexpr rt::Color FINISHED_COLOR{1.0f, 0.82f, 0.12f, 1.0f};
-constexpr float FINISHED_SIZE = 34.0f;            // the star's width, in card units
-constexpr rt::Vec2 FINISHED_INSET{22.0f, 30.0f};  // the star's centre from the box's top right corner
+constexpr float FINISHED_SIZE = 40.0f;            // the star's width, in card units
+constexpr rt::Vec2 FINISHED_INSET{14.0f, 28.0f};  // the star's centre from the box's top right corner
 // The order switch sits at the left end of its button and the caption moves right to make room.
 constexpr float SWITCH_MARGIN = 14.0f;
 constexpr float CAPTION_GAP = 6.0f;  // between the switch and the caption's room, and the room's inset
@@ -176,6 +176,7 @@ void MathSelectNumber::mark_finished() {
         float side = FINISHED_SIZE / std::max((float)tex->width(), 1.0f);
         star->scale = {side, side};
         star->modulate = FINISHED_COLOR;
+    star->z_index = 2;  // over the neighbouring card, which overlaps this one's edge
         star->position = {card->sprite_box.right() - FINISHED_INSET.x, card->sprite_box.top() + FINISHED_INSET.y};
     }
 }

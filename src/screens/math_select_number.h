@@ -31,7 +31,7 @@ public:
     const std::string& operation() const { return _operation; }
 
     // The other order mode's pin is dimmed: its exercise waits there, and toggling back brings it.
-    static constexpr float OTHER_MODE_ALPHA = 0.5f;
+    static constexpr float OTHER_MODE_ALPHA = 0.6f;
 
 private:
     void start(int number);

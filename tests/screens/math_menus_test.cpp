@@ -10,6 +10,7 @@
 #include "core/math/math_session.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/toggle_switch.h"
+#include "look_support.h"
 #include "math_test_support.h"
 #include "screens/math_select_number.h"
 
@@ -288,6 +289,32 @@ TEST_F(MathMenusTest, ANumberFinishedAtLeastOnceWearsAStar) {
     EXPECT_TRUE(star("MenuMul", "Button3"));
     EXPECT_FALSE(star("MenuMul", "Button5"));
     EXPECT_FALSE(star("MenuAdd", "Button3")) << "the hidden menu's card of the same name gets no star";
+}
+
+TEST(MathFeedbackLook, CapturesOfStarsPinsTheSwitchAndTheEmptyChart) {
+    if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
+    twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int) {
+        choose_exercise(game, "Add", 1, 1);
+        std::vector<tw::MathExample> ex;
+        std::vector<int> order;
+        for (int i = 0; i < 6; ++i) {
+            ex.push_back({i, 1, i + 1, "+"});
+            order.push_back(i);
+        }
+        tw::MathResults::append("Add", 5, 40.0, 1);
+        tw::MathResults::append("Add", 12, 40.0, 1);
+        tw::MathSession::store("Add", 4, ex, order, 2, 10.0, 0);
+        game.host->data()->random_cases = 0;
+        tw::MathSession::store("Add", 9, ex, order, 3, 10.0, 0);
+        game.host->data()->random_cases = 1;
+        game.go("MathSelectNumber", 1.0f);
+        game.capture("feedback_numbers_" + tag);
+        game.tap("ButtonRand", 1.0f);
+        game.capture("feedback_numbers_in_order_" + tag);
+        game.host->prefs()->set_int("selectedNumber", 7);
+        game.go("MathStatistic", 1.5f);
+        game.capture("feedback_stats_empty_" + tag);
+    });
 }
 
 TEST_F(MathMenusTest, BackAndStatisticsLeadWhereTheyShould) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
+#include "services/game_data.h"
 #include "services/service_env.h"
 
 namespace {
@@ -37,6 +41,30 @@ TEST(MathSession, KeysFollowOperationNumberAndOrderMode) {
     s.set_mode(0);
     EXPECT_EQ(MathSession::key("Add", 5), "MathSession_Add_5_0");
     EXPECT_EQ(MathSession::key("Fra", 603), "MathSession_Fra_603_0");
+}
+
+// Whatever "RandomCases" holds, the next run keeps its exercises under the key of mode 1 or 0 only.
+TEST(MathSession, AStoredOrderModeIsClampedBeforeItNamesAKey) {
+    struct Case { const char* what; std::function<void(tw::Prefs&)> store; const char* key; };
+    const Case cases[] = {
+        {"2", [](tw::Prefs& p) { p.set_int("RandomCases", 2); }, "MathSession_Add_5_1"},
+        {"-4", [](tw::Prefs& p) { p.set_int("RandomCases", -4); }, "MathSession_Add_5_0"},
+        {"huge", [](tw::Prefs& p) { p.set_int("RandomCases", 9000000000000000000LL); }, "MathSession_Add_5_1"},
+        {"below int", [](tw::Prefs& p) { p.set_int("RandomCases", -9000000000000000000LL); }, "MathSession_Add_5_0"},
+        {"text", [](tw::Prefs& p) { p.set_string("RandomCases", "mixed"); }, "MathSession_Add_5_1"},
+        {"real", [](tw::Prefs& p) { p.set_float("RandomCases", 0.7); }, "MathSession_Add_5_0"},
+        {"1", [](tw::Prefs& p) { p.set_int("RandomCases", 1); }, "MathSession_Add_5_1"},
+        {"0", [](tw::Prefs& p) { p.set_int("RandomCases", 0); }, "MathSession_Add_5_0"},
+    };
+    for (const Case& c : cases) {
+        SessionEnv s;
+        c.store(s.prefs());
+        s.prefs().save();
+        s.restart();
+        EXPECT_EQ(MathSession::key("Add", 5), c.key) << c.what;
+        EXPECT_EQ(tw::GameData::stored_order_mode(&s.prefs()), c.key[std::strlen(c.key) - 1] - '0') << c.what;
+    }
+    EXPECT_EQ(tw::GameData::stored_order_mode(nullptr), 1);
 }
 
 TEST(MathSession, StoredExerciseResumesAfterARestart) {
