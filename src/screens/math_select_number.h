@@ -1,6 +1,7 @@
 // math_select_number.h: the number menu of math training: the numbers, drawn sets or fraction sets of
-// the chosen operation, each card pinned with "done / total" while its exercise waits half-way; the
-// order-mode switch and the way to the results.
+// the chosen operation, each card pinned with "done / total" while its exercise waits half-way (dimmed
+// when it waits in the other order mode) and starred once it was finished; the order-mode slide switch
+// and the way to the results.
 #pragma once
 #include <string>
 #include <vector>

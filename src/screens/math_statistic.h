@@ -1,6 +1,7 @@
 // math_statistic.h: the results of one exercise as a chart: for each of the last five finished runs a
 // green bar for speed (the fastest run reaches the top) and a yellow bar for wrong answers, with the
-// run's date, its duration and its error count. The operation's number cards switch between charts.
+// run's date, its duration and its error count; an exercise never finished gets a friendly line instead.
+// The operation's number cards switch between charts.
 #pragma once
 #include <string>
 

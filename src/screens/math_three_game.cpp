@@ -89,6 +89,7 @@ void MathThreeGame::play(const char* sound) {
     if (Audio* audio = svc::audio()) audio->play(sound);
 }
 
+// The count of finished families in the board's corner and the praise word, hidden until a family is done.
 void MathThreeGame::add_feedback_nodes() {
     auto* progress = world->add<MathProgress>("Progress");
     progress->position = PROGRESS_AT;
@@ -106,6 +107,7 @@ void MathThreeGame::add_feedback_nodes() {
     _praise = word->ref();
 }
 
+// Rewrites the count; `pop` bounces it, as when a family has just been finished.
 void MathThreeGame::show_progress(bool pop) {
     auto* p = _progress.as<MathProgress>();
     if (!p) return;
@@ -113,6 +115,7 @@ void MathThreeGame::show_progress(bool pop) {
     if (pop) Juice::bounce_pop(p->label());
 }
 
+// Shows a random word of praise in the hint's place, or the hint again.
 void MathThreeGame::praise(bool on) {
     auto* word = _praise.as<BmLabel>();
     if (TkNode* hint = node("Hint")) hint->visible = !on;

@@ -1,7 +1,9 @@
 // math_three_game.h: the game screen of the three-number game. Three number tiles and the two operator
 // tiles are dragged into a four-slot form (left number, operator, right number, result); OK writes a
 // correct, new line of the fact family on the blackboard. When every line of the family is written the
-// case is solved and Next deals the next case; after the last case Next leads to the start screen.
+// case is solved (praised, with a burst and the count of finished families) and Next deals the next
+// case; after the last case Next leads to the start screen. A wrong or repeated line shakes and its
+// tiles fly back to where they were dealt.
 #pragma once
 #include <set>
 #include <string>

@@ -1,5 +1,6 @@
 // The results chart as a parent reads it: bar heights of speed and mistakes, the last five runs, the
-// durations, the series of multiplication in order mode, and switching between numbers.
+// durations, the series of multiplication in order mode, switching between numbers, the empty chart's
+// line and the legend.
 #include <gtest/gtest.h>
 
 #include "core/math/math_results.h"

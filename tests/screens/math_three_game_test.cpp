@@ -1,7 +1,8 @@
 // The three-number game as a child plays it: the range preference chooses the table, the screen deals
 // five tiles onto their homes, tiles snap, swap and stay where they are dropped, OK writes new correct
-// lines and answers wrong, repeated and incomplete ones with the error sound, a family is solved after
-// all its lines, Next deals the next case, and the end of the range leads to the start screen.
+// lines and sends wrong, repeated and incomplete ones home with the error sound, a family is solved
+// (counted and praised) after all its lines, Next deals the next case, and the end of the range leads
+// to the start screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
