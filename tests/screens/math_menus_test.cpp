@@ -314,6 +314,11 @@ TEST(MathFeedbackLook, CapturesOfStarsPinsTheSwitchAndTheEmptyChart) {
         game.host->prefs()->set_int("selectedNumber", 7);
         game.go("MathStatistic", 1.5f);
         game.capture("feedback_stats_empty_" + tag);
+        choose_exercise(game, "AddSub", 110, 1);
+        tw::MathResults::append("AddSub", 120, 80.0, 0);
+        tw::MathSession::store("AddSub", 220, ex, order, 4, 10.0, 0);
+        game.go("MathSelectNumber", 1.0f);
+        game.capture("feedback_drawn_sets_" + tag);
     });
 }
 
