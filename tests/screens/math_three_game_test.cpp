@@ -12,6 +12,7 @@
 #include <set>
 
 #include "runtime/platform/system.h"
+#include "runtime/scene/particles.h"
 #include "three_play.h"
 
 namespace {
@@ -192,10 +193,25 @@ TEST_F(MathThreeGameTest, TheCountShowsFinishedFamiliesAndAFinishedFamilyIsPrais
         auto* l = dynamic_cast<tw::BmLabel*>(game.screen()->world->find_child("Praise"));
         return l && l->is_visible_in_tree() ? l : nullptr;
     };
+    auto bursts = [&] {
+        int n = 0;
+        std::function<void(const rt::Node*)> walk = [&](const rt::Node* node) {
+            n += dynamic_cast<const rt::ParticleEmitter*>(node) != nullptr;
+            for (const auto& c : node->children()) walk(c.get());
+        };
+        walk(game.screen()->world);
+        return n;
+    };
     EXPECT_EQ(count(), "0 / 22");
     EXPECT_EQ(praise(), nullptr);
     EXPECT_TRUE(shown("Hint"));
-    solve_case();
+    std::vector<std::string> lines = play.screen()->current_case().lines;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) play.enter_line(lines[i]);
+    game.step_seconds(3.0f);  // earlier bursts, if any, have run out
+    EXPECT_EQ(bursts(), 0) << "a single right line is not yet a family";
+    play.enter_line(lines.back());
+    EXPECT_TRUE(play.screen()->solved_here());
+    EXPECT_GT(bursts(), 0) << "the finished family bursts into stars";
     EXPECT_EQ(count(), "1 / 22");
     tw::BmLabel* word = praise();
     ASSERT_NE(word, nullptr);
