@@ -236,8 +236,14 @@ void PaintScreen::_assign_examples() {
 }
 
 void PaintScreen::_show_count() {
+    // The counter ends at its origin; a long word shrinks into the strip between it and the easel instead
+    // of running onto the picture (design units, the easel's edge lies 137 to the left).
+    constexpr float STRIP_WIDTH = 129.0f;
     if (TkNode* up = node("PanelUp"))
-        if (TkNode* all = find_tk_node(up, "LabelAll")) all->set_text(text_or_key("labelLabelAll") + std::to_string(count_all));
+        if (TkNode* all = find_tk_node(up, "LabelAll")) {
+            all->set_text(text_or_key("labelLabelAll") + std::to_string(count_all));
+            if (all->label) all->label->fit_to_box({-STRIP_WIDTH, -40.0f, STRIP_WIDTH, 80.0f}, {0.0f, 0.0f}, 0.0f);
+        }
 }
 
 // The three brush marks go transparent; the selected brush's mark shows the selected colour.
