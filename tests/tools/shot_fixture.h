@@ -20,9 +20,11 @@ struct ShotHarness {
                          const std::function<void(tw::ServiceOptions&)>& adjust = {})
         : game(width, height, "", adjust) {}
 
-    void start(std::vector<std::string> tokens) {
+    // `inspect`, when given, takes each shot's screen at its capture frame in place of the capture.
+    void start(std::vector<std::string> tokens, std::function<void(const tw::ShotSpec&, tw::TkScreen*)> inspect = {}) {
         tw::ShotRunOptions o;
         o.print = [this](const std::string& line) { printed.push_back(line); };
+        o.inspect = std::move(inspect);
         run = game.rt->root()->add<tw::ShotRun>(std::move(tokens), std::move(o));
     }
     // Steps until every shot is taken; false when the run does not end in a long while.

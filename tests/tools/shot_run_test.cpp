@@ -9,6 +9,8 @@
 
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
+#include "screens/paint_screen.h"
+#include "screens/start_scene.h"
 #include "services/services.h"
 #include "shot_fixture.h"
 #include "support/warning_log.h"
@@ -142,6 +144,28 @@ TEST(ShotRun, PlayerDataIsLeftExactlyAsItWas) {
         h.game.host.reset();
         EXPECT_EQ(player_files(dir), before);
     }
+}
+
+// A run that inspects the screens draws and writes nothing: each shot's screen reaches the callback at the
+// capture frame, in the shot's language, and the closing line still names the folder.
+TEST(ShotRun, AnInspectingRunHandsOverEachScreenInsteadOfWritingIt) {
+    ShotHarness h;
+    std::vector<std::string> seen;
+    h.start({"start_scene", "paint:ru@20"}, [&](const tw::ShotSpec& spec, tw::TkScreen* screen) {
+        tw::GameData* data = tw::svc::data();
+        const char* kind = dynamic_cast<tw::StartScene*>(screen)    ? "start"
+                           : dynamic_cast<tw::PaintScreen*>(screen) ? "paint"
+                                                                     : "other";
+        seen.push_back(spec.name + " " + kind + " " +
+                       std::to_string(data ? data->language_index : -1) + " " + std::to_string(h.run->frame()));
+    });
+    ASSERT_TRUE(h.finish());
+    EXPECT_EQ(seen, (std::vector<std::string>{"start_scene start 0 111", "paint_ru@20 paint 1 21"}));
+    EXPECT_TRUE(h.run->written().empty());
+    EXPECT_FALSE(fs::exists(h.user_file("shots/start_scene.png")));
+    EXPECT_FALSE(fs::exists(h.user_file("shots/paint_ru@20.png")));
+    EXPECT_EQ(h.printed, std::vector<std::string>{"shots written to " +
+                                                  fs::path(h.user_file("shots")).lexically_normal().string()});
 }
 
 }  // namespace

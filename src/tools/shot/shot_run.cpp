@@ -167,6 +167,20 @@ bool ShotRun::open(const ShotSpec& spec) {
 void ShotRun::capture() {
     const ShotSpec spec = *_spec;
     _spec.reset();
+    if (_options.inspect) {
+        Screens* screens = svc::screens();
+        _options.inspect(spec, screens ? dynamic_cast<TkScreen*>(screens->current()) : nullptr);
+    } else {
+        write_capture(spec);
+    }
+    // The screen goes after this frame, like any screen switch; the next shot opens in the next frame.
+    if (rt::SceneTree* t = tree())
+        t->call_deferred([] {
+            if (Screens* s = svc::screens()) s->clear();
+        });
+}
+
+void ShotRun::write_capture(const ShotSpec& spec) {
     rt::App* app = rt::App::current();
     rt::Image img = app ? app->capture_frame() : rt::Image();
     std::string png = img.empty() ? std::string() : rt::encode_png(img);
@@ -177,11 +191,6 @@ void ShotRun::capture() {
         _written.push_back(spec.name);
         say("shot: " + spec.name + " (" + std::to_string(img.width) + "x" + std::to_string(img.height) + ")");
     }
-    // The screen goes after this frame, like any screen switch; the next shot opens in the next frame.
-    if (rt::SceneTree* t = tree())
-        t->call_deferred([] {
-            if (Screens* s = svc::screens()) s->clear();
-        });
 }
 
 void ShotRun::finish() {

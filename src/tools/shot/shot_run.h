@@ -16,11 +16,16 @@ namespace rt { class App; }
 
 namespace tw {
 
+class TkScreen;
+
 struct ShotRunOptions {
     // Where the printed lines go (default: standard output).
     std::function<void(const std::string&)> print;
     // Called once after the closing line (the tool quits there).
     std::function<void()> on_done;
+    // When set, called at each shot's capture frame with the shot and the screen on view, in place of
+    // drawing and writing the capture: a check of the laid-out screens needs no pixels.
+    std::function<void(const ShotSpec&, TkScreen*)> inspect;
 };
 
 class ShotRun : public rt::Node {
@@ -51,6 +56,8 @@ private:
     bool open(const ShotSpec& spec);
     void set_switches(const ShotSpec& spec);
     void capture();
+    // Draws the frame and writes it as the shot's PNG, printing its line.
+    void write_capture(const ShotSpec& spec);
     void finish();
     void say(const std::string& line) const;
 
