@@ -42,6 +42,7 @@ TEST(PaintCounter, StaysInsideTheViewAtFourByThreeInEveryLanguage) {
         tw::TkNode* easel = game.node("Easel");
         ASSERT_NE(easel, nullptr) << code;
         const float easel_right = twtest::view_box(*easel, easel->sprite_box).right();
+        game.capture("paint_counter_" + code);  // with TW_CAPTURE_DIR set, to look at
         rt::Rect drawn = twtest::drawn_text_box(*label);
         EXPECT_TRUE(twtest::lies_within(drawn, twtest::view_rect(), 0.0f))
             << code << " \"" << label->text() << "\" spans x " << drawn.left() << ".." << drawn.right()
