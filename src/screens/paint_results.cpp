@@ -65,6 +65,7 @@ void PaintScreen::_save_result() {
     prefs->set_int(data->paint_key("GOOD", _level), count_good);
     prefs->set_int(data->paint_key("BAD", _level), count_bad);
     prefs->set_int(data->paint_key("ALL", _level), (int)elements.size());
+    PaintProgress::forget(_level);
     prefs->save();
 }
 
@@ -146,7 +147,9 @@ void PaintScreen::ButtonNextLevel() {
 }
 
 void PaintScreen::_restart_painting() {
-    PaintSave::clear(_level);
+    // The painting on show, its thumbnail and its result stay stored until the new one is finished
+    // (finishing replaces all three): a child who taps "Paint Again" and leaves loses nothing.
+    // Rejected alternative: wiping them at the tap, where "Next Picture" sits on the result panel.
     _panel_mode = PanelMode::NONE;
     _finished = false;
     _revealing = false;
@@ -168,9 +171,11 @@ void PaintScreen::_restart_painting() {
         }
         e.status = PaintElement::Status::NONE;
         e.is_busy = false;
-        if (layer) layer->modulate = rt::Color{1.0f, 1.0f, 1.0f, 0.7f};
+        if (layer) layer->modulate = UNFILLED;
         ++count_all;
     }
+    for (auto& fade : _wrong_fades)
+        if (fade) fade->kill(), fade.reset();
     if (strokes) strokes->clear();
     _assign_pot_answers();
     _assign_examples();

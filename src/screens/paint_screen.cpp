@@ -2,6 +2,7 @@
 // Finishing, the panels and starting over live in paint_results.cpp.
 #include "screens/paint_screen.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/math/example_tables.h"
@@ -15,6 +16,7 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
+#include "runtime/draw/canvas.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
 #include "runtime/platform/system.h"
@@ -31,7 +33,7 @@ namespace tw {
 
 namespace {
 
-constexpr rt::Color UNFILLED{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr rt::Color UNFILLED = PaintScreen::UNFILLED;
 constexpr const char* BRUSH_NODES[3] = {"ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4"};
 constexpr const char* BRUSH_MARKS[3] = {"BrushX1", "BrushX2", "BrushX4"};
 
@@ -52,6 +54,25 @@ rt::Sprite* add_layer(rt::Node* parent, const std::string& name, const std::stri
     s->modulate = UNFILLED;
     return s;
 }
+
+// The quiet sign that the picture is on its way: three soft dots on the paper that swell in turn.
+class PictureWait : public rt::Node {
+public:
+    PictureWait() : rt::Node("PictureWait") {}
+
+protected:
+    void process(float dt) override { _t += dt; }
+    void draw(rt::Canvas& canvas) override {
+        for (int i = 0; i < 3; ++i) {
+            float phase = std::sin(_t * 4.0f - (float)i * 0.9f) * 0.5f + 0.5f;
+            canvas.draw_circle({(float)(i - 1) * 44.0f, 0.0f}, 9.0f + 6.0f * phase,
+                               rt::Color(0.3f, 0.2f, 0.16f, 0.25f + 0.45f * phase));
+        }
+    }
+
+private:
+    float _t = 0.0f;
+};
 
 }  // namespace
 
@@ -74,6 +95,8 @@ PaintScreen::PaintScreen() : TkScreen("level1") {
 }
 
 PaintScreen::~PaintScreen() {
+    for (auto& fade : _wrong_fades)
+        if (fade) fade->kill();
     if (_reveal) _reveal->kill();
     if (_hud_fade) _hud_fade->kill();
 }
@@ -81,7 +104,6 @@ PaintScreen::~PaintScreen() {
 rt::Color PaintScreen::_color_of(int c) { return paint_color_or_white(c); }
 
 void PaintScreen::setup() {
-    _entering = true;
     if (GameData* data = svc::data()) {
         _level = data->current_level;
         _table = paint_table_for(data->difficulty_coeff);
@@ -90,15 +112,49 @@ void PaintScreen::setup() {
     if (TkNode* panel = node("PanelResult")) panel->set_active(false);
     _apply_screen_texts();
 
-    _build_level();
+    _file = PaintLevel::load(_level);
+    if (!_file) {
+        if (GameLog* log = svc::log())
+            log->error("Paint", "cannot load level", {{"path", PaintLevel::file_path(_level)}});
+    } else if (!PaintLevel::pictures_ready(*_file)) {
+        // Opened before the pictures arrived: wait for them rather than start on an empty page whose
+        // elements would all count as done.
+        _wait_for_pictures();
+        return;
+    }
+    _enter_level();
+}
 
-    std::vector<int> stored = PaintSave::load_colors(_level);
-    bool resuming = !elements.empty() && stored.size() == elements.size();
-    if (resuming)
-        for (size_t i = 0; i < elements.size(); ++i) elements[i].color_index = stored[i];
+void PaintScreen::_wait_for_pictures() {
+    _waiting = true;
+    auto* wait = world->add<PictureWait>();
+    wait->position = LEVEL_OFFSET;
+    wait->z_index = Z_LABEL;
+    _loading = wait->ref();
+    if (GameLog* log = svc::log()) log->state("paint waits for pictures", {{"level", _level}});
+}
 
-    _assign_pot_answers();
-    _assign_examples();
+void PaintScreen::_enter_level() {
+    _entering = true;
+    _waiting = false;
+    if (rt::Node* wait = _loading.get()) wait->queue_free();
+    _loading = {};
+    if (_file) _build_level(*_file);
+
+    // An unfinished painting of this level and difficulty comes first: the child carries on with it.
+    std::optional<PaintProgress> open;
+    if (!elements.empty()) open = PaintProgress::load(_level, elements.size());
+    bool resuming = false;
+    if (open) {
+        _restore_progress(*open);
+    } else {
+        std::vector<int> stored = PaintSave::load_colors(_level);
+        resuming = !elements.empty() && stored.size() == elements.size();
+        if (resuming)
+            for (size_t i = 0; i < elements.size(); ++i) elements[i].color_index = stored[i];
+        _assign_pot_answers();
+        _assign_examples();
+    }
     _show_count();
 
     _tint_marks();
@@ -117,8 +173,45 @@ void PaintScreen::setup() {
     _entering = false;
 
     GameData* data = svc::data();
-    if (GameLog* log = svc::log()) log->level_start(_level, data ? data->difficulty_coeff : 1, count_all);
+    if (GameLog* log = svc::log()) {
+        log->level_start(_level, data ? data->difficulty_coeff : 1, count_all);
+        if (open) log->state("paint carried on", {{"level", _level}, {"left", count_all}});
+    }
     if (resuming) _open_resume();
+}
+
+void PaintScreen::_restore_progress(const PaintProgress& progress) {
+    pot_answers = progress.pots;
+    _show_pots();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        PaintElement& e = elements[i];
+        const PaintProgress::Element& saved = progress.elements[i];
+        e.color_index = saved.color;
+        e.answer = saved.answer;
+        e.example = saved.example;
+        if (saved.filled && !e.is_busy) {
+            e.status = PaintElement::Status::GOOD;
+            e.is_busy = true;
+            --count_all;
+        }
+        if (e.is_busy)
+            if (rt::Node* layer = e.sprite.get()) layer->modulate = _color_of(e.color_index);
+        _show_example(e);
+    }
+    count_good = progress.good;
+    count_bad = progress.bad;
+}
+
+void PaintScreen::_store_progress() {
+    if (_finished || count_all <= 0 || elements.empty()) return;
+    PaintProgress p;
+    p.pots = pot_answers;
+    p.good = count_good;
+    p.bad = count_bad;
+    for (const PaintElement& e : elements)
+        p.elements.push_back({e.color_index, e.status == PaintElement::Status::GOOD && e.is_busy && !e.samples.empty(),
+                              e.answer, e.example});
+    PaintProgress::store(_level, p);
 }
 
 void PaintScreen::_fit_backgrounds() {
@@ -136,16 +229,10 @@ void PaintScreen::_apply_screen_texts() {
     if (TkNode* ok = find_tk_node(node("PanelResult"), "ButtonExit")) ok->set_text(text_or_key("labelButtonOK"));
 }
 
-void PaintScreen::_build_level() {
-    std::optional<PaintLevelFile> file = PaintLevel::load(_level);
-    if (!file) {
-        if (GameLog* log = svc::log())
-            log->error("Paint", "cannot load level", {{"path", PaintLevel::file_path(_level)}});
-        return;
-    }
+void PaintScreen::_build_level(const PaintLevelFile& file) {
     level_root = world->add<rt::Node>("Level");
     level_root->position = LEVEL_OFFSET;
-    if (!file->base_image.empty()) add_layer(level_root, "Base", file->base_image, Z_BASE);
+    rt::Sprite* base = file.base_image.empty() ? nullptr : add_layer(level_root, "Base", file.base_image, Z_BASE);
 
     strokes = level_root->add<BrushStrokes>("Strokes");
     strokes->z_index = Z_STROKES;
@@ -153,8 +240,20 @@ void PaintScreen::_build_level() {
 
     // Every element of the file counts: finishing, storing and starting over all use the same number.
     count_all = 0;
-    elements.reserve(file->elements.size());
-    for (const PaintLevelEntry& entry : file->elements) _add_element(entry);
+    elements.reserve(file.elements.size());
+    for (const PaintLevelEntry& entry : file.elements) _add_element(entry);
+    _wrong_fades.assign(elements.size(), nullptr);
+
+    // The paper is the picture's own canvas (every layer has its size): paint outside it would land on
+    // the meadow around the sheet.
+    const rt::Sprite* sheet = base;
+    for (const PaintElement& e : elements)
+        if (!sheet) sheet = dynamic_cast<const rt::Sprite*>(e.sprite.get());
+    if (sheet && sheet->texture) {
+        float w = (float)sheet->texture->width() * IMAGE_SCALE, h = (float)sheet->texture->height() * IMAGE_SCALE;
+        _paper = {-w * 0.5f, -h * 0.5f, w, h};
+        strokes->set_paper(_paper);
+    }
 }
 
 void PaintScreen::_add_element(const PaintLevelEntry& entry) {
@@ -201,7 +300,10 @@ void PaintScreen::_assign_pot_answers() {
                           : paint_answer_pool(ExampleTables::examples(_table), true, lo, hi);
     rt::sys::rng().shuffle(pool);
     pot_answers = paint_pot_numbers(pool);
+    _show_pots();
+}
 
+void PaintScreen::_show_pots() {
     for (int i = 1; i <= 7; ++i) {
         TkNode* pot = node(pot_name(i));
         if (!pot) continue;
@@ -231,8 +333,12 @@ void PaintScreen::_assign_examples() {
                 e.answer = ex.c;
             }
         }
-        if (auto* label = dynamic_cast<BmLabel*>(e.label.get())) label->set_text(e.is_busy ? "" : e.example);
+        _show_example(e);
     }
+}
+
+void PaintScreen::_show_example(PaintElement& e) {
+    if (auto* label = dynamic_cast<BmLabel*>(e.label.get())) label->set_text(e.is_busy ? "" : e.example);
 }
 
 void PaintScreen::_show_count() {
@@ -300,6 +406,44 @@ void PaintScreen::ButtonExit() {
 
 void PaintScreen::on_escape() { ButtonExit(); }
 
+int PaintScreen::_element_at(rt::Vec2 level_point) const {
+    // The most opaque layer under the point wins, the later one on a tie (it is drawn on top).
+    auto alpha_at = [this](size_t i, rt::Vec2 p) -> int {
+        const auto* layer = dynamic_cast<const rt::Sprite*>(elements[i].sprite.get());
+        if (!layer || !layer->texture) return 0;
+        const rt::Image& img = layer->texture->image();
+        int x = (int)std::floor(p.x / IMAGE_SCALE + (float)img.width * 0.5f);
+        int y = (int)std::floor(p.y / IMAGE_SCALE + (float)img.height * 0.5f);
+        if (img.empty() || x < 0 || y < 0 || x >= img.width || y >= img.height) return 0;
+        return img.pixel(x, y)[3];
+    };
+    int best = -1, best_alpha = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        int a = alpha_at(i, level_point);
+        if (a > 0 && a >= best_alpha) best = (int)i, best_alpha = a;
+    }
+    if (best >= 0) return best;
+    // On an outline stroke (cleared in every layer) the region on both sides is looked for a few pixels
+    // away; when two regions share the ring equally, the start belongs to neither.
+    std::vector<int> votes(elements.size(), 0);
+    for (int k = 0; k < 8; ++k) {
+        float angle = (float)k * 0.785398f;
+        rt::Vec2 p = level_point + rt::Vec2{std::cos(angle), std::sin(angle)} * 6.0f;
+        int found = -1, found_alpha = 0;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            int a = alpha_at(i, p);
+            if (a > 0 && a >= found_alpha) found = (int)i, found_alpha = a;
+        }
+        if (found >= 0) ++votes[(size_t)found];
+    }
+    int most = 0;
+    for (size_t i = 0; i < votes.size(); ++i) {
+        if (votes[i] > most) best = (int)i, most = votes[i];
+        else if (votes[i] == most && most > 0) best = -1;
+    }
+    return best;
+}
+
 bool PaintScreen::_blocked(rt::Vec2 world_point) const {
     for (const rt::Rect& r : BLOCK_RECTS)
         if (r.contains(world_point)) return true;
@@ -345,6 +489,10 @@ void PaintScreen::input(rt::InputEvent& ev) {
 }
 
 void PaintScreen::process(float) {
+    if (_waiting) {
+        if (_file && PaintLevel::pictures_ready(*_file)) _enter_level();
+        return;
+    }
     if (_painting) _stamp(_pointer);
 }
 
@@ -358,16 +506,39 @@ void PaintScreen::_stamp(rt::Vec2 global_point) {
 
 void PaintScreen::_test_elements() {
     if (!strokes || strokes->is_empty()) return;
+    // The judging rule: every open element the strokes cover enough in its own colour is filled; only
+    // when none is, the element on which the latest stroke began is told wrong, if it is covered enough
+    // in another colour. A brush reaches past an outline, so a child painting a large region up to its
+    // edge covers small neighbours too; judging those in the large region's colour blamed a child who
+    // painted well and wiped the whole stroke layer. Rejected alternatives: judging the first element
+    // in file order (the spill case), and never telling wrong at all (a wrong colour must still count).
+    // A status tells the latest verdict: a wrong one from an earlier stroke is over.
+    for (PaintElement& e : elements)
+        if (!e.is_busy && e.status == PaintElement::Status::BAD) e.status = PaintElement::Status::NONE;
     bool judged = false;
     for (PaintElement& e : elements) {
-        if (e.status == PaintElement::Status::GOOD || e.is_busy) continue;
-        e.status = e.check(*strokes, selected_color_index);
-        if (e.status == PaintElement::Status::NONE) continue;
+        if (e.is_busy || e.status == PaintElement::Status::GOOD || e.color_index != selected_color_index) continue;
+        if (!e.is_covered(*strokes)) continue;
+        e.status = PaintElement::Status::GOOD;
         _judge(e, e.status);
         judged = true;
-        break;
     }
-    if (judged) strokes->clear();
+    rt::Vec2 start;
+    if (!judged && strokes->latest_stroke_start(start)) {
+        int origin = _element_at(start);
+        if (origin >= 0) {
+            PaintElement& e = elements[(size_t)origin];
+            if (!e.is_busy && e.status != PaintElement::Status::GOOD && e.is_covered(*strokes)) {
+                e.status = PaintElement::Status::BAD;
+                _judge(e, e.status);
+                judged = true;
+            }
+        }
+    }
+    if (judged) {
+        strokes->clear();
+        _store_progress();
+    }
     if (count_all <= 0 && !_finished && !_revealing) _finish();
 }
 
@@ -385,6 +556,11 @@ void PaintScreen::_judge(PaintElement& e, PaintElement::Status verdict) {
     rt::Node* label = e.label.get();
     rt::Vec2 at = label ? label->position : rt::Vec2{};
     GameLog* log = svc::log();
+    size_t slot = (size_t)(&e - elements.data());
+    if (slot < _wrong_fades.size() && _wrong_fades[slot]) {
+        _wrong_fades[slot]->kill();
+        _wrong_fades[slot].reset();
+    }
     if (verdict == PaintElement::Status::GOOD) {
         Fx::good_fill(level_root, at, color, Z_FILL_BURST);
         e.is_busy = true;
@@ -397,10 +573,23 @@ void PaintScreen::_judge(PaintElement& e, PaintElement::Status verdict) {
         if (log) log->paint_fill(e.index, "good", selected_color_index);
     } else {
         Fx::bad_fill(level_root, at, Z_FILL_BURST);
+        // The number shakes "no" and the wrong colour fades away again, so the element never looks done.
+        Juice::shake(label);
+        _fade_wrong_fill(e);
         ++count_bad;
         play("paint_miss");
         if (log) log->paint_fill(e.index, "bad", selected_color_index);
     }
+}
+
+void PaintScreen::_fade_wrong_fill(PaintElement& e) {
+    size_t slot = (size_t)(&e - elements.data());
+    rt::Node* layer = e.sprite.get();
+    if (!layer || slot >= _wrong_fades.size()) return;
+    auto fade = create_tween();
+    fade->tween_interval(WRONG_HOLD_SEC);
+    fade->tween_property(layer, rt::Prop::Modulate, UNFILLED, WRONG_FADE_SEC).trans(rt::Trans::Sine).ease(rt::Ease::InOut);
+    _wrong_fades[slot] = fade;
 }
 
 }  // namespace tw

@@ -1,17 +1,21 @@
 // paint_screen.h: the screen on which a level is painted by numbers. It builds the level's picture
 // (outline, element layers, the stroke layer and an example on every element), puts a number on each of
 // the seven pots, and lets the child pick a pot and a brush and paint. Each lifted stroke judges the first
-// element painted over enough: the right colour fills it, a wrong one counts a mistake. The last fill
-// stores the painting and shows the result panel; a level painted before opens with the resume panel.
-// One screen serves every level; its layout is "level1".
+// element painted over enough: the right colour fills it, a wrong one counts a mistake. Every verdict
+// keeps the unfinished painting, so leaving and coming back carries on. The last fill stores the painting
+// and shows the result panel; a level painted before opens with the resume panel. Pictures that have not
+// arrived yet (the browser loads them after the first frame) are waited for. One screen serves every
+// level; its layout is "level1".
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/paint/paint_element.h"
 #include "core/paint/paint_level.h"
+#include "core/paint/paint_progress.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/types.h"
 
@@ -36,6 +40,9 @@ public:
     static constexpr std::array<float, 3> BRUSH_PITCH = {1.18f, 1.0f, 0.84f};
     static constexpr float REVEAL_SEC = 1.8f;
     static constexpr float HUD_FADE_SEC = 0.28f;
+    static constexpr float WRONG_HOLD_SEC = 0.5f;  // a wrong colour stays this long after its flash
+    static constexpr float WRONG_FADE_SEC = 0.4f;  // then fades back to the open look
+    static constexpr rt::Color UNFILLED{1.0f, 1.0f, 1.0f, 0.7f};
     static constexpr std::array<rt::Rect, 2> BLOCK_RECTS = {
         rt::Rect{-614.4f, 239.424f, 1228.8f, 142.464f}, rt::Rect{-537.6f, -372.48f, 153.6f, 76.8f}};
     static constexpr std::array<const char*, 16> HUD_NAMES = {
@@ -75,6 +82,8 @@ public:
     void _test_elements();
     // A world point where painting never happens (the control strips, or a button under it).
     bool _blocked(rt::Vec2 world_point) const;
+    // The position in `elements` of the element whose picture lies under a level point, or -1.
+    int _element_at(rt::Vec2 level_point) const;
 
     std::vector<PaintElement> elements;
     BrushStrokes* strokes = nullptr;
@@ -90,6 +99,10 @@ public:
     bool is_revealing() const { return _revealing; }
     bool is_painting() const { return _painting; }
     PanelMode panel_mode() const { return _panel_mode; }
+    // Waiting for the level's pictures to arrive: no picture, nothing to paint yet.
+    bool is_waiting() const { return _waiting; }
+    // The picture's paper in level coordinates: strokes land only there.
+    const rt::Rect& paper() const { return _paper; }
     int level() const { return _level; }
 
 protected:
@@ -100,16 +113,23 @@ private:
     // Entry and the picture.
     void _fit_backgrounds();
     void _apply_screen_texts();
-    void _build_level();
+    void _enter_level();
+    void _wait_for_pictures();
+    void _build_level(const PaintLevelFile& file);
     void _add_element(const PaintLevelEntry& entry);
     void _assign_pot_answers();
+    void _show_pots();
     void _assign_examples();
+    void _show_example(PaintElement& element);
+    void _restore_progress(const PaintProgress& progress);
+    void _store_progress();
     void _show_count();
     void _tint_marks();
     void _highlight(TkNode* node, bool lifted);
     // Painting.
     void _stamp(rt::Vec2 global_point);
     void _judge(PaintElement& element, PaintElement::Status verdict);
+    void _fade_wrong_fill(PaintElement& element);
     // Results and resume (paint_results.cpp).
     void _finish();
     void _save_result();
@@ -129,6 +149,11 @@ private:
     bool _painting = false;
     bool _revealing = false;
     bool _entering = true;
+    bool _waiting = false;
+    std::optional<PaintLevelFile> _file;
+    rt::NodeRef _loading;
+    rt::Rect _paper;
+    std::vector<std::shared_ptr<rt::Tween>> _wrong_fades;  // per element: the return to the open look
     PanelMode _panel_mode = PanelMode::NONE;
     rt::Vec2 _pointer;  // the latest pointer position, global
     std::shared_ptr<rt::Tween> _reveal;

@@ -383,21 +383,47 @@ TEST_F(PaintScreenTest, AFinishedLevelResumesAndStartsOver) {
     EXPECT_EQ(text_of(in_panel("ButtonNextLevel")), loc("labelButtonAgain"));
     EXPECT_EQ(text_of(in_panel("LabelGood")), loc("labelLabelGood") + "6");
 
+    std::string thumb = rt::files::read_user("paint_thumbs/l01.png").value_or("");
+    ASSERT_FALSE(thumb.empty());
+    std::string date = game.host->prefs()->get_string(game.host->data()->paint_key("DATE_TIME", 1));
     tap_in_panel("ButtonNextLevel");
     EXPECT_FALSE(p->is_finished());
     EXPECT_EQ(p->count_all, 6);
     EXPECT_EQ(p->count_good, 0);
     EXPECT_FALSE(panel_shown());
-    EXPECT_FALSE(tw::PaintSave::has_painting(1));
-    EXPECT_FALSE(rt::files::user_exists("paint_thumbs/l01.png"));
-    EXPECT_EQ(stored("GOOD", 1), -1);
     for (const tw::PaintElement& e : p->elements) {
         EXPECT_EQ(e.status, Status::NONE);
         EXPECT_FALSE(dynamic_cast<tw::BmLabel*>(e.label.get())->text().empty());
+        EXPECT_TRUE(same_color(e.sprite.get()->modulate, {1.0f, 1.0f, 1.0f, 0.7f}));
     }
-    // The picture can be painted to the end again.
+    // "Paint Again" keeps the old painting, its thumbnail and its result until the new one is done.
+    EXPECT_EQ(tw::PaintSave::load_colors(1), colors);
+    EXPECT_EQ(rt::files::read_user("paint_thumbs/l01.png").value_or(""), thumb);
+    EXPECT_EQ(stored("GOOD", 1), 6);
+    EXPECT_EQ(stored("ALL", 1), 6);
+
+    // Back at once: the old painting greets the child again, whole.
+    ASSERT_TRUE(game.tap("ButtonExit"));
+    EXPECT_EQ(game.host->screens()->current_file(), "select_level");
+    EXPECT_EQ(tw::PaintSave::load_colors(1), colors);
+    EXPECT_EQ(rt::files::read_user("paint_thumbs/l01.png").value_or(""), thumb);
+    EXPECT_EQ(stored("GOOD", 1), 6);
+    EXPECT_EQ(game.host->prefs()->get_string(game.host->data()->paint_key("DATE_TIME", 1)), date);
+    open(1, 2);
+    p = paint();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->panel_mode(), tw::PaintScreen::PanelMode::RESUME);
+
+    // Painted again to the end, in a wrong colour once: the new painting replaces the old one.
+    tap_in_panel("ButtonNextLevel");
+    p->_select_color(other_color(p->elements[2]));
+    paint_element(2);
+    ASSERT_EQ(p->count_bad, 1);
     finish_level();
     EXPECT_TRUE(p->is_revealing());
+    EXPECT_EQ(stored("BAD", 1), 1);
+    EXPECT_EQ(tw::PaintSave::load_colors(1), tw::PaintSave::collect_colors(p->elements));
+    EXPECT_TRUE(rt::files::user_exists("paint_thumbs/l01.png"));
 }
 
 TEST_F(PaintScreenTest, StoredColoursThatDoNotFitAreNoPainting) {

@@ -1,5 +1,5 @@
 // brush_strokes.cpp: stamping along pointer paths, the coverage grid, the soft dot and ribbon pictures
-// and drawing the stamps with them.
+// and drawing the stamps with them, cut to the paper.
 #include "core/paint/brush_strokes.h"
 
 #include <algorithm>
@@ -63,12 +63,31 @@ void BrushStrokes::end_stroke() {
 }
 
 void BrushStrokes::add(rt::Vec2 point, int brush_index, rt::Color color) {
-    if (_drawing && _has_last) add_segment(_last, point, brush_index, color);
-    else place_stamp(point, brush_index, color);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;  // a broken pointer position paints nothing
+    if (_drawing && _has_last) {
+        if (add_segment(_last, point, brush_index, color)) _last = point;
+        return;
+    }
+    Placed placed = place_stamp(point, brush_index, color);
     if (_drawing) {
         _last = point;
         _has_last = true;
+        _gap = placed == Placed::OFF_PAPER;
     }
+}
+
+bool BrushStrokes::on_paper(rt::Vec2 point) const {
+    return _paper.empty() || _paper.contains(point);
+}
+
+bool BrushStrokes::latest_stroke_start(rt::Vec2& out) const {
+    if (_stamps.empty()) return false;
+    size_t i = _stamps.size() - 1;
+    const int id = _stamps[i].stroke_id;
+    if (id > 0)
+        while (i > 0 && _stamps[i - 1].stroke_id == id) --i;
+    out = _stamps[i].point;
+    return true;
 }
 
 void BrushStrokes::clear() {
@@ -81,25 +100,42 @@ void BrushStrokes::clear() {
     _far.clear();
     _reach = {};
     _has_last = false;
+    _gap = false;
 }
 
-void BrushStrokes::add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color) {
+bool BrushStrokes::add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color) {
     rt::Vec2 d = b - a;
     float len = d.length();
-    if (!(len >= 0.5f)) return;  // also drops non-finite lengths
+    if (!(len >= 0.5f)) return false;
     int steps = std::max(1, (int)std::ceil(len / brush_spacing(brush_index)));
-    for (int i = 1; i <= steps; ++i) place_stamp(a + d * ((float)i / (float)steps), brush_index, color);
+    bool moved = false;
+    for (int i = 1; i <= steps; ++i) {
+        Placed placed = place_stamp(a + d * ((float)i / (float)steps), brush_index, color);
+        if (placed != Placed::TOO_NEAR && placed != Placed::FULL) moved = true;
+        if (placed == Placed::OFF_PAPER) _gap = true;
+    }
+    return moved;
 }
 
-void BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color) {
-    if ((int)_stamps.size() >= MAX_STAMPS) return;
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;  // a broken pointer position paints nothing
+BrushStrokes::Placed BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color) {
+    if (!on_paper(point)) return Placed::OFF_PAPER;
     if (!_stamps.empty()) {
         rt::Vec2 d = point - _stamps.back().point;
-        if (d.x * d.x + d.y * d.y < 1.0f) return;
+        if (d.x * d.x + d.y * d.y < 1.0f) return Placed::TOO_NEAR;
     }
-    int brush = std::clamp(brush_index, 0, BRUSH_COUNT - 1);
-    float r = brush_radius(brush);
+    if ((int)_stamps.size() >= MAX_STAMPS) make_room();
+    if ((int)_stamps.size() >= MAX_STAMPS) return Placed::FULL;
+    int id = _drawing ? _stroke_counter : 0;
+    bool joined = id > 0 && !_gap && !_stamps.empty() && _stamps.back().stroke_id == id;
+    _gap = false;
+    _stamps.push_back({point, std::clamp(brush_index, 0, BRUSH_COUNT - 1), color, id, joined});
+    index_stamp(_stamps.back());
+    return Placed::YES;
+}
+
+void BrushStrokes::index_stamp(const Stamp& s) {
+    const rt::Vec2 point = s.point;
+    float r = brush_radius(s.brush_index);
     int cx = cell_of(point.x), cy = cell_of(point.y);
     cell(cx, cy, true)->push_back({point.x, point.y, r * r});
     // A large disc can hold its whole cell; points there are then answered without distance tests. The
@@ -111,14 +147,40 @@ void BrushStrokes::place_stamp(rt::Vec2 point, int brush_index, rt::Color color)
             _near_full[(size_t)((cy + NEAR_CELLS) * 2 * NEAR_CELLS + (cx + NEAR_CELLS))] = 1;
     }
     rt::Rect disc(point.x - r, point.y - r, 2 * r, 2 * r);
-    if (_stamps.empty()) {
+    if (_reach.empty()) {
         _reach = disc;
     } else {
         float x0 = std::min(_reach.x, disc.x), y0 = std::min(_reach.y, disc.y);
         float x1 = std::max(_reach.right(), disc.right()), y1 = std::max(_reach.bottom(), disc.bottom());
         _reach = {x0, y0, x1 - x0, y1 - y0};
     }
-    _stamps.push_back({point, brush, color, _drawing ? _stroke_counter : 0});
+}
+
+void BrushStrokes::make_room() {
+    // Whole strokes go, oldest first, until ROOM_STAMPS are free. Rejected alternative: refusing new
+    // stamps at the cap, which left a child's brush dead without a sign once free painting had run long
+    // enough. The open stroke never gives way (its start may be what an element's verdict still needs);
+    // when it alone fills the layer, it takes no more stamps until it is lifted.
+    size_t drop = 0;
+    const int open_id = _drawing ? _stroke_counter : -1;
+    while (drop < (size_t)ROOM_STAMPS && drop < _stamps.size()) {
+        const int id = _stamps[drop].stroke_id;
+        if (id > 0 && id == open_id) break;
+        size_t end = drop + 1;
+        if (id > 0)
+            while (end < _stamps.size() && _stamps[end].stroke_id == id) ++end;
+        drop = end;
+    }
+    if (drop == 0) return;
+    std::vector<Stamp> kept(_stamps.begin() + (long)drop, _stamps.end());
+    if (!kept.empty()) kept.front().joined = false;
+    const bool has_last = _has_last;
+    const bool gap = _gap;
+    clear();
+    _has_last = has_last;
+    _gap = gap;
+    _stamps = std::move(kept);
+    for (const Stamp& s : _stamps) index_stamp(s);
 }
 
 int BrushStrokes::cell_of(float v) {
@@ -179,13 +241,66 @@ void BrushStrokes::enter_tree() {
 
 void BrushStrokes::draw(rt::Canvas& canvas) {
     if (!_dot || !_ribbon) enter_tree();
-    for (size_t i = 0; i < _stamps.size(); ++i) {
-        const Stamp& s = _stamps[i];
+    for (const Stamp& s : _stamps) {
         float r = brush_radius(s.brush_index);
-        if (i > 0 && s.stroke_id > 0 && _stamps[i - 1].stroke_id == s.stroke_id)
-            draw_ribbon(canvas, _stamps[i - 1].point, s.point, r, s.color);
+        if (s.joined) draw_ribbon(canvas, (&s - 1)->point, s.point, r, s.color);
         draw_dot(canvas, s.point, r, s.color);
     }
+}
+
+namespace {
+
+struct ClipVertex {
+    rt::Vec2 p, uv;
+};
+
+// Keeps the part of a convex polygon on one side of an axis-parallel line (Sutherland-Hodgman step):
+// `axis` 0 is x, 1 is y; `keep_below` keeps the values at most `edge`.
+int clip_side(const ClipVertex* in, int n, ClipVertex* out, int axis, float edge, bool keep_below) {
+    auto inside = [&](const ClipVertex& v) {
+        float c = axis == 0 ? v.p.x : v.p.y;
+        return keep_below ? c <= edge : c >= edge;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            float ca = axis == 0 ? a.p.x : a.p.y, cb = axis == 0 ? b.p.x : b.p.y;
+            float t = (edge - ca) / (cb - ca);
+            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+void BrushStrokes::draw_clipped(rt::Canvas& canvas, const std::shared_ptr<rt::Texture>& tex, const rt::Vec2 pts[4],
+                                const rt::Vec2 uvs[4], rt::Color color) const {
+    bool inside = true;
+    for (int i = 0; i < 4; ++i)
+        if (pts[i].x < _paper.x || pts[i].y < _paper.y || pts[i].x > _paper.right() || pts[i].y > _paper.bottom())
+            inside = false;
+    if (_paper.empty() || inside) {
+        canvas.draw_texture_quad(tex, pts, uvs, color);
+        return;
+    }
+    // A quad cut by the four edges has at most eight corners.
+    ClipVertex a[12], b[12];
+    for (int i = 0; i < 4; ++i) a[i] = {pts[i], uvs[i]};
+    int n = clip_side(a, 4, b, 0, _paper.x, false);
+    n = clip_side(b, n, a, 0, _paper.right(), true);
+    n = clip_side(a, n, b, 1, _paper.y, false);
+    n = clip_side(b, n, a, 1, _paper.bottom(), true);
+    if (n < 3) return;
+    std::vector<rt::Vertex> verts;
+    verts.reserve((size_t)(n - 2) * 3);
+    for (int i = 1; i + 1 < n; ++i)
+        for (const ClipVertex* v : {&a[0], &a[i], &a[i + 1]}) verts.push_back({v->p, color, v->uv});
+    canvas.draw_triangles(tex, verts);
 }
 
 void BrushStrokes::draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float radius, rt::Color color) const {
@@ -195,11 +310,14 @@ void BrushStrokes::draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float
     rt::Vec2 n = rt::Vec2(-d.y, d.x) * (radius / len);  // across the band, one radius long
     const rt::Vec2 pts[4] = {a - n, b - n, b + n, a + n};
     const rt::Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    canvas.draw_texture_quad(_ribbon, pts, uvs, color);
+    draw_clipped(canvas, _ribbon, pts, uvs, color);
 }
 
 void BrushStrokes::draw_dot(rt::Canvas& canvas, rt::Vec2 p, float radius, rt::Color color) const {
-    canvas.draw_texture_rect(_dot, rt::Rect(p.x - radius, p.y - radius, 2 * radius, 2 * radius), color);
+    const rt::Vec2 pts[4] = {{p.x - radius, p.y - radius}, {p.x + radius, p.y - radius},
+                             {p.x + radius, p.y + radius}, {p.x - radius, p.y + radius}};
+    const rt::Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    draw_clipped(canvas, _dot, pts, uvs, color);
 }
 
 }  // namespace tw

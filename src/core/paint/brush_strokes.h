@@ -5,7 +5,8 @@
 // cells (rejected alternative: scanning every stamp, which costs 6000 tests per sample point). Cells
 // near the origin, where the picture lies, are a flat array; the rare far cells a pointer can reach
 // off the picture go to a map (rejected alternative: a map for all, whose nine lookups per point cost
-// more than the distance tests).
+// more than the distance tests). The layer may be given a paper: stamps land only on it and are drawn
+// clipped to it, so paint never runs onto the margins around the picture.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ public:
     static constexpr float SPACING_RATIO = 0.28f;       // stamp spacing along a segment, share of the radius
     static constexpr float MIN_SPACING = 2.5f;
     static constexpr int MAX_STAMPS = 6000;
+    static constexpr int ROOM_STAMPS = 600;  // stamps the oldest strokes free at least, when the layer is full
     static constexpr float FEATHER_CORE = 0.7f;  // share of the radius that is fully opaque
     static constexpr int STAMP_SIZE = 128;       // dot texture side
     static constexpr int FEATHER_HEIGHT = 128;   // ribbon texture height
@@ -39,6 +41,7 @@ public:
         int brush_index = 0;
         rt::Color color;
         int stroke_id = 0;  // 0: placed outside any stroke
+        bool joined = false;  // drawn joined to the stamp before it (same stroke, no gap off the paper)
     };
 
     explicit BrushStrokes(std::string name = "Strokes");
@@ -49,8 +52,15 @@ public:
     // Closes the open stroke and forgets its last point.
     void end_stroke();
     // Adds stamps for one pointer position: a segment from the stroke's last point, else a single stamp.
-    // A brush index outside 0..2 is taken as the nearest brush.
+    // A brush index outside 0..2 is taken as the nearest brush. A move too short to place a stamp keeps
+    // the last point where it was, so slow moves add up (rejected alternative: moving the last point
+    // anyway, which let a slow drag paint nothing at all). Points off the paper place nothing; the stroke
+    // goes on where it comes back, not joined across the gap.
     void add(rt::Vec2 point, int brush_index, rt::Color color);
+    // Limits stamps to a rectangle of the layer's coordinates; an empty rectangle lifts the limit.
+    void set_paper(rt::Rect paper) { _paper = paper; }
+    const rt::Rect& paper() const { return _paper; }
+    bool on_paper(rt::Vec2 point) const;
     // Removes every stamp and empties the grid; an open stroke stays open with its id, without last point.
     void clear();
 
@@ -58,6 +68,12 @@ public:
     int stamp_count() const { return (int)_stamps.size(); }
     // True when some stamp's disc (boundary included) contains the point.
     bool covers(rt::Vec2 point) const;
+
+    // The centre of the first stamp of the most recent stroke (a loose stamp is a stroke of its own);
+    // false without stamps.
+    bool latest_stroke_start(rt::Vec2& out) const;
+    // What the stamps can cover (empty without stamps).
+    const rt::Rect& reach() const { return _reach; }
 
     bool is_drawing() const { return _drawing; }
     int stroke_counter() const { return _stroke_counter; }
@@ -77,10 +93,19 @@ protected:
     void draw(rt::Canvas& canvas) override;
 
 private:
-    void add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color);
-    void place_stamp(rt::Vec2 point, int brush_index, rt::Color color);
+    enum class Placed { YES, TOO_NEAR, OFF_PAPER, FULL };
+    // Places stamps along a -> b; false when the move was too short to place any (the caller keeps a).
+    bool add_segment(rt::Vec2 a, rt::Vec2 b, int brush_index, rt::Color color);
+    Placed place_stamp(rt::Vec2 point, int brush_index, rt::Color color);
+    // Enters a stamp into the coverage grid and the reach.
+    void index_stamp(const Stamp& s);
+    // The oldest strokes give way so a full layer keeps taking paint; the open stroke goes last.
+    void make_room();
     void draw_ribbon(rt::Canvas& canvas, rt::Vec2 a, rt::Vec2 b, float radius, rt::Color color) const;
     void draw_dot(rt::Canvas& canvas, rt::Vec2 p, float radius, rt::Color color) const;
+    // A textured quad cut to the paper (corners TL, TR, BR, BL).
+    void draw_clipped(rt::Canvas& canvas, const std::shared_ptr<rt::Texture>& tex, const rt::Vec2 pts[4],
+                      const rt::Vec2 uvs[4], rt::Color color) const;
     // A stamp's disc as the coverage test reads it.
     struct Disc {
         float x, y, r2;
@@ -101,7 +126,9 @@ private:
     int _stroke_counter = 0;
     bool _drawing = false;
     bool _has_last = false;
+    bool _gap = false;  // the open stroke left the paper since its last stamp
     rt::Vec2 _last;
+    rt::Rect _paper;
     std::shared_ptr<rt::Texture> _dot;
     std::shared_ptr<rt::Texture> _ribbon;
 };

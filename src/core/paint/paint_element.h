@@ -33,6 +33,7 @@ public:
     Status status = Status::NONE;
     bool is_busy = false;
     std::vector<rt::Vec2> samples;
+    rt::Rect sample_bounds;  // the samples' bounding box (empty without samples)
 
     // The sample grid step in image pixels: SAMPLE_STEP / IMAGE_SCALE rounded, at least 1 (19).
     static int sample_grid_step();
@@ -42,6 +43,9 @@ public:
     float coverage(const BrushStrokes& strokes) const;
     // NONE below PERCENT_FILLED coverage; else GOOD when selected_color is the element's colour, else BAD.
     Status check(const BrushStrokes& strokes, int selected_color) const;
+    // Whether the strokes cover at least PERCENT_FILLED of the samples; stops counting as soon as the
+    // answer is known either way.
+    bool is_covered(const BrushStrokes& strokes) const;
 };
 
 }  // namespace tw

@@ -78,6 +78,19 @@ std::optional<PaintLevelFile> PaintLevel::load(int level) {
     return parse(*text, path);
 }
 
+bool PaintLevel::pictures_ready(const PaintLevelFile& file) {
+    bool named = false;
+    auto there = [&named](const std::string& image) {
+        if (image.empty()) return false;
+        named = true;
+        return rt::files::res_exists(asset_path(image));
+    };
+    if (there(file.base_image)) return true;
+    for (const PaintLevelEntry& e : file.elements)
+        if (there(e.image)) return true;
+    return !named;
+}
+
 std::optional<PaintLevelFile> PaintLevel::parse(const std::string& text, const std::string& what) {
     json root = json::parse(text, nullptr, false);
     if (!root.is_object()) {

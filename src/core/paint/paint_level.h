@@ -41,6 +41,11 @@ public:
     // Reads and parses the level file. Nullopt (with a log line) for a level outside 1..20, a missing
     // file, or content that is not a JSON object. Values of the wrong type take their defaults.
     static std::optional<PaintLevelFile> load(int level);
+    // Whether the pictures the file names have arrived in the resource tree. The browser build loads the
+    // level files before the first frame and all pictures after it, in one package; so the pictures
+    // have arrived when any of them is there (or the file names none), and a single missing one is a
+    // broken file, not a late one.
+    static bool pictures_ready(const PaintLevelFile& file);
     // Parses level-file text; `what` names it in log lines.
     static std::optional<PaintLevelFile> parse(const std::string& text, const std::string& what);
 };

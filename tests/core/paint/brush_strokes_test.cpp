@@ -79,20 +79,128 @@ TEST(BrushStrokes, SmallMovesAndRepeatedPositionsPlaceNothing) {
     EXPECT_EQ(s.stamp_count(), 2);
 }
 
-TEST(BrushStrokes, StopsAtSixThousandStampsUntilCleared) {
+TEST(BrushStrokes, AFullLayerGivesUpItsOldestStrokesToTheNewOne) {
+    // Sixty old strokes of 100 stamps each fill the layer.
     BrushStrokes s;
-    for (int i = 0; i < 6000; ++i) s.add({(float)(i % 100) * 3.0f, (float)(i / 100) * 3.0f}, 0, RED);
+    for (int k = 0; k < 60; ++k) {
+        s.begin_stroke();
+        for (int i = 0; i < 100; ++i) s.add({(float)i * 3.0f, (float)k * 3.0f}, 0, RED);
+        s.end_stroke();
+    }
     ASSERT_EQ(s.stamp_count(), 6000);
+    ASSERT_TRUE(s.covers({0, 0}));
+    // A new stroke far away still paints; the first strokes made room for it, whole.
     s.begin_stroke();
     s.add({-500, -500}, 2, RED);
     s.add({500, 500}, 2, RED);
+    s.end_stroke();
+    EXPECT_TRUE(s.covers({-500, -500}));
+    EXPECT_TRUE(s.covers({500, 500}));
+    EXPECT_TRUE(s.covers({0, 0}));  // the middle of the new stroke
+    EXPECT_LE(s.stamp_count(), 6000);
+    EXPECT_FALSE(s.covers({297, 0}));   // the end of the oldest stroke is gone with it
+    EXPECT_TRUE(s.covers({297, 177}));  // the newest old stroke stays
+    EXPECT_GT(s.stamps().front().stroke_id, 1);
+    EXPECT_EQ(s.stamps().front().point.x, 0.0f);  // a stroke goes whole, from its first stamp
+    // What stays is still found by coverage, exactly as a direct check of every stamp finds it.
+    for (float x = -10; x < 320; x += 7)
+        for (float y = -10; y < 190; y += 7) {
+            bool direct = false;
+            for (const auto& st : s.stamps())
+                direct = direct || (rt::Vec2{x, y} - st.point).length() <= BrushStrokes::brush_radius(st.brush_index);
+            ASSERT_EQ(s.covers({x, y}), direct) << x << "," << y;
+        }
+}
+
+TEST(BrushStrokes, OneOpenStrokeThatFillsTheLayerStopsUntilLifted) {
+    BrushStrokes s;
+    s.begin_stroke();
+    for (int i = 0; i < 6100; ++i) s.add({(float)(i % 100) * 3.0f, (float)(i / 100) * 3.0f}, 0, RED);
     EXPECT_EQ(s.stamp_count(), 6000);
-    EXPECT_FALSE(s.covers({-500, -500}));
+    EXPECT_TRUE(s.covers({0, 0}));  // its own start stays: a verdict may still need it
+    s.end_stroke();
+    s.begin_stroke();
+    s.add({-500, -500}, 2, RED);
+    EXPECT_TRUE(s.covers({-500, -500}));
     s.clear();
     EXPECT_TRUE(s.is_empty());
     EXPECT_FALSE(s.covers({0, 0}));
-    s.add({-500, -500}, 2, RED);
-    EXPECT_EQ(s.stamp_count(), 1);
+}
+
+TEST(BrushStrokes, ASlowDragLeavesTheSameTrailAsAFastOne) {
+    // 80 px dragged as 80 moves of 1 px, and as 200 moves of 0.4 px (a slow finger, a large window).
+    auto drag = [](BrushStrokes& s, int moves, float step) {
+        s.begin_stroke();
+        for (int i = 0; i <= moves; ++i) s.add({(float)i * step, 0.0f}, 0, RED);
+        s.end_stroke();
+    };
+    BrushStrokes fast, slow;
+    drag(fast, 80, 1.0f);
+    drag(slow, 200, 0.4f);
+    EXPECT_EQ(fast.stamp_count(), 81);
+    ASSERT_GT(slow.stamp_count(), 40);
+    EXPECT_EQ(slow.stamps().front().point, rt::Vec2(0, 0));
+    EXPECT_GE(slow.stamps().back().point.x, 79.0f);
+    for (size_t i = 1; i < slow.stamps().size(); ++i)
+        EXPECT_LE(slow.stamps()[i].point.x - slow.stamps()[i - 1].point.x, BrushStrokes::brush_spacing(0)) << i;
+    // Across the whole band both paint the same points, and neither paints beside it.
+    for (float x = 0; x <= 79; x += 0.5f)
+        for (float y : {-15.0f, -8.0f, 0.0f, 8.0f, 15.0f}) {
+            EXPECT_TRUE(fast.covers({x, y})) << x << "," << y;
+            EXPECT_TRUE(slow.covers({x, y})) << x << "," << y;
+        }
+    for (float x = -20; x <= 100; x += 5) {
+        EXPECT_FALSE(fast.covers({x, 15.5f}));
+        EXPECT_FALSE(slow.covers({x, 15.5f}));
+    }
+}
+
+TEST(BrushStrokes, StampsLandOnlyOnThePaperAndAStrokeGoesOnWhereItComesBack) {
+    DrawProbe s;
+    s.set_paper({-100, -100, 200, 200});
+    s.begin_stroke();
+    s.add({0, 0}, 0, RED);
+    s.add({300, 0}, 0, RED);   // out over the right edge
+    s.add({300, 50}, 0, RED);  // along outside
+    s.add({50, 50}, 0, RED);   // and back in
+    s.end_stroke();
+    for (const auto& st : s.stamps()) EXPECT_TRUE(s.on_paper(st.point)) << st.point.x << "," << st.point.y;
+    EXPECT_TRUE(s.covers({90, 0}));
+    EXPECT_TRUE(s.covers({60, 50}));
+    EXPECT_FALSE(s.covers({150, 0}));
+    EXPECT_FALSE(s.covers({300, 25}));
+    // The way back starts afresh: no ribbon is drawn across the gap outside the paper.
+    int breaks = 0;
+    for (size_t i = 1; i < s.stamps().size(); ++i)
+        if (!s.stamps()[i].joined) ++breaks;
+    EXPECT_EQ(breaks, 1);
+    EXPECT_FALSE(s.covers({100.5f, 25.0f}));
+    // A stroke that begins off the paper paints from where it enters it.
+    s.begin_stroke();
+    s.add({-300, -50}, 0, RED);
+    s.add({-50, -50}, 0, RED);
+    EXPECT_TRUE(s.covers({-90, -50}));
+    EXPECT_FALSE(s.covers({-150, -50}));
+    s.end_stroke();
+}
+
+TEST(BrushStrokes, BrokenPointerPositionsStampNothing) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (rt::Vec2 bad : {rt::Vec2{nan, 0}, rt::Vec2{0, inf}, rt::Vec2{-inf, nan}}) {
+        BrushStrokes loose;
+        loose.add(bad, 1, RED);
+        EXPECT_TRUE(loose.is_empty());
+        BrushStrokes s;
+        s.begin_stroke();
+        s.add(bad, 1, RED);
+        EXPECT_TRUE(s.is_empty());
+        s.add({10, 10}, 1, RED);
+        s.add(bad, 1, RED);
+        EXPECT_EQ(s.stamp_count(), 1);
+        s.add({40, 10}, 1, RED);  // the stroke goes on from the last good point
+        EXPECT_TRUE(s.covers({25, 10}));
+        for (const auto& st : s.stamps()) EXPECT_TRUE(std::isfinite(st.point.x) && std::isfinite(st.point.y));
+    }
 }
 
 TEST(BrushStrokes, ClearDuringAStrokeKeepsTheStrokeGoing) {
