@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/paint/paint_level.h"
+#include "core/paint/paint_save.h"
 #include "screen_fixture.h"
 #include "screens/paint_screen.h"
 
@@ -55,6 +56,47 @@ TEST(PaintLevelsLook, EveryLevelOpensWithItsRegionsAndCanBePaintedToTheEnd) {
         game.capture(std::string(name) + "_painted");
         game.step_seconds(2.5f);  // the result panel
     }
+}
+
+// Paints an element as a careful child colours a shape in: one stroke along each run of neighbouring
+// samples (a row inside the shape), each begun on the element itself, until the element is filled.
+void paint_carefully(GameHarness& game, tw::PaintElement& e) {
+    tw::PaintScreen* p = paint(game);
+    std::vector<rt::Vec2> run;
+    for (size_t k = 0; k < e.samples.size() && !e.is_busy; ++k) {
+        run.push_back(e.samples[k]);
+        bool last = k + 1 == e.samples.size() || e.samples[k + 1].distance_to(e.samples[k]) > 16.0f;
+        if (!last) continue;
+        game.rt->press(p->level_root->to_global(run.front()));
+        for (rt::Vec2 s : run) game.rt->move(p->level_root->to_global(s));
+        game.rt->release(p->level_root->to_global(run.back()));
+        run.clear();
+    }
+}
+
+TEST(PaintLevelsLook, EveryLevelPaintedCarefullyWithEachBrushHasNoMistake) {
+    GameHarness game(1024, 768);
+    game.host->data()->difficulty_coeff = 2;
+    for (int brush = 0; brush < 3; ++brush)
+        for (int level = 1; level <= 20; ++level) {
+            SCOPED_TRACE("brush " + std::to_string(brush) + ", level " + std::to_string(level));
+            if (!tw::PaintLevel::load(level)) continue;
+            tw::PaintSave::clear(level);  // the painting of the brush before: a fresh picture
+            game.go("Level" + std::to_string(level), 0.3f);
+            tw::PaintScreen* p = paint(game);
+            ASSERT_NE(p, nullptr);
+            ASSERT_FALSE(p->is_finished());
+            p->_select_brush(brush);
+            for (tw::PaintElement& e : p->elements) {
+                if (e.is_busy) continue;
+                p->_select_color(e.color_index);
+                paint_carefully(game, e);
+                EXPECT_TRUE(e.is_busy) << "element " << e.index << " painted whole but not filled";
+                ASSERT_EQ(p->count_bad, 0) << "element " << e.index << " was blamed";
+            }
+            EXPECT_TRUE(p->is_finished());
+            EXPECT_EQ(game.host->prefs()->get_int(game.host->data()->paint_key("BAD", level), -1), 0);
+        }
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ struct GameHarness {
     std::unique_ptr<tw::ServiceHost> host;
 
     // `adjust` may change the service options, for instance to leave a service out.
-    // `res_dir` replaces the real resource tree (a fixture tree); empty keeps it.
+    // `res_dir` replaces the real resource tree (a fixture tree); empty keeps it. `user_dir` runs the game
+    // on a folder the test keeps, so a second harness on it is the same player starting the game again.
     explicit GameHarness(int width = 1024, int height = 768, const std::string& lang_index = "",
                          const std::function<void(tw::ServiceOptions&)>& adjust = {},
-                         const std::string& res_dir = "") {
+                         const std::string& res_dir = "", const std::string& user_dir = "") {
         HarnessOptions o;
         o.res_dir = res_dir;
+        o.user_dir = user_dir;
         o.width = width;
         o.height = height;
         o.design_width = 1024;

@@ -14,7 +14,8 @@ Harness::Harness(HarnessOptions options) {
     config.width = options.width;
     config.height = options.height;
     config.res_dir = options.res_dir.empty() ? res_dir() : options.res_dir;
-    config.user_dir = _user.path();
+    _user_path = options.user_dir.empty() ? _user.path() : options.user_dir;
+    config.user_dir = _user_path;
     config.audio = false;
     config.args = options.args;
     config.design_width = options.design_width;

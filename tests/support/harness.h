@@ -17,6 +17,7 @@ namespace twtest {
 struct HarnessOptions {
     int width = 1024, height = 768;
     std::string res_dir;                // empty: twtest::res_dir()
+    std::string user_dir;               // empty: a fresh temporary folder; else one a test keeps across runs
     std::vector<std::string> args;      // extra program arguments (rt::sys::args)
     int design_width = 0, design_height = 0;  // the game's view scaling (1024 x 768); 0: view = pixels
     bool draw_frames = true;            // false: draw only for captures (much faster)
@@ -34,6 +35,8 @@ public:
     rt::App& app() { return *_app; }
     rt::SceneTree& tree() { return _app->tree(); }
     rt::Node* root() { return _app->tree().root(); }
+    // The user folder the game runs on (options.user_dir, or the harness's own temporary one).
+    const std::string& user_path() const { return _user_path; }
     const TempDir& user_dir() const { return _user; }
 
     // Runs n frames of 1/60 s.
@@ -53,6 +56,7 @@ public:
 
 private:
     TempDir _user;
+    std::string _user_path;
     std::unique_ptr<rt::App> _app;
     std::string _old_res, _old_user;
     rt::Vec2 _pointer;
