@@ -1,6 +1,7 @@
 // select_level.cpp: the level strip: tiles with thumbnails and results, tap-or-drag, inertial scrolling.
 #include "screens/select_level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
+#include "runtime/platform/files.h"
 #include "screens/paint_stored.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
@@ -34,10 +36,16 @@ int max_levels() {
     return data ? data->max_levels : GameData::MAX_LEVELS;
 }
 
-// The bare outline of each level at tile size, drawn once per run: the pictures never change while the
-// game runs, and drawing all of them costs about ten times a frame.
+// The bare outline of each level at tile size, drawn once per resource tree: the pictures never change
+// once they are there, and drawing all of them costs about ten times a frame. Outlines are kept only
+// from pictures that have arrived.
 std::map<int, std::shared_ptr<rt::Texture>>& outline_cache() {
     static std::map<int, std::shared_ptr<rt::Texture>> cache;
+    static std::string root;
+    if (root != rt::files::res_root()) {
+        cache.clear();
+        root = rt::files::res_root();
+    }
     return cache;
 }
 
@@ -111,22 +119,7 @@ void SelectLevel::setup_tile(int level) {
         n->label->set_text("");
     }
 
-    // The picture: the finished painting when there is one, else the level's own outline, so every
-    // tile shows what waits to be painted; a level that cannot be read keeps the tile's own picture.
-    if (tile->spr) {
-        std::vector<int> colors = PaintSave::load_colors(level);
-        auto tex = colors.empty() ? nullptr : PaintSave::thumb_texture(level, colors);
-        if (tex) {
-            tile->spr->texture = tex;
-            tile->set_meta("paint_thumb", true);
-        } else if (outline_cache().count(level)) {
-            show_outline(level);
-        } else {
-            // Drawn one per frame from the next frame on, so entering the strip never waits for them
-            // (rejected alternative: all at entry, a visible stall of about 0.2 s).
-            _outlines_due.push_back(level);
-        }
-    }
+    if (tile->spr) show_picture(level);
 
     GameData* data = svc::data();
     if (!data) return;
@@ -143,6 +136,43 @@ void SelectLevel::setup_tile(int level) {
         std::string when = prefs ? prefs->get_string(data->paint_key("DATE_TIME", level), "") : "";
         date->label->set_text(when.empty() ? " " : when);
     }
+}
+
+void SelectLevel::show_picture(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", level);
+    TkNode* tile = node(name);
+    if (!tile || !tile->spr) return;
+    // The picture: the finished painting when there is one, else the level's own outline, so every
+    // tile shows what waits to be painted; a level that cannot be read keeps the tile's own picture.
+    std::vector<int> colors = PaintSave::load_colors(level);
+    if (!colors.empty()) {
+        std::shared_ptr<rt::Texture> tex;
+        if (auto stored = PaintSave::read_thumb(level)) {
+            tex = rt::Texture::from_image(std::move(*stored));
+        } else {
+            if (wait_for_pictures(level)) return;
+            if (auto built = PaintSave::build_thumb(level, colors)) tex = rt::Texture::from_image(std::move(*built));
+        }
+        if (tex) {
+            tile->spr->texture = tex;
+            tile->set_meta("paint_thumb", true);
+            return;
+        }
+    }
+    if (outline_cache().count(level)) {
+        show_outline(level);
+    } else {
+        // Drawn one per frame from the next frame on, so entering the strip never waits for them
+        // (rejected alternative: all at entry, a visible stall of about 0.2 s).
+        _outlines_due.push_back(level);
+    }
+}
+
+bool SelectLevel::wait_for_pictures(int level) {
+    if (PaintLevel::pictures_ready(level)) return false;
+    if (std::find(_late.begin(), _late.end(), level) == _late.end()) _late.push_back(level);
+    return true;
 }
 
 void SelectLevel::show_outline(int level) {
@@ -196,9 +226,19 @@ void SelectLevel::process(float dt) {
     if (!_outlines_due.empty()) {
         int level = _outlines_due.front();
         _outlines_due.pop_front();
-        auto outline = PaintSave::build_thumb(level, {});
-        outline_cache()[level] = outline ? rt::Texture::from_image(std::move(*outline)) : nullptr;
-        show_outline(level);
+        if (!wait_for_pictures(level)) {
+            auto outline = PaintSave::build_thumb(level, {});
+            outline_cache()[level] = outline ? rt::Texture::from_image(std::move(*outline)) : nullptr;
+            show_outline(level);
+        }
+    } else if (!_late.empty() && --_late_wait <= 0) {
+        // The pictures come in one package: once the first late level has its pictures, all have.
+        _late_wait = LATE_CHECK_FRAMES;
+        if (PaintLevel::pictures_ready(_late.front())) {
+            std::deque<int> late;
+            late.swap(_late);
+            for (int level : late) show_picture(level);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // select_level.h: the paint menu's level strip. Every level is a tile on a strip the child drags or
 // flicks sideways; a tile shows the level's finished painting (or its bare outline) and the result and
 // date of the current difficulty; a tap opens the level on the paint screen. The strip keeps its
-// position across visits and runs.
+// position across visits and runs. Tiles of levels whose pictures have not arrived yet (the browser
+// loads them after the first frame) keep their own picture and are drawn again once the pictures land.
 #pragma once
 #include <deque>
 #include <memory>
@@ -21,6 +22,7 @@ public:
     static constexpr rt::Vec2 DATE_POS{61.44f, 109.44f};
     static constexpr float RESULT_SCALE = 4.0f;
     static constexpr const char* PREF_SCROLL = "posSaveX";
+    static constexpr int LATE_CHECK_FRAMES = 30;  // how often tiles waiting for their pictures look again
 
     SelectLevel();
 
@@ -48,8 +50,14 @@ private:
     void setup_tile(int level);
     void save_scroll();
     void show_outline(int level);
+    // The tile's picture: the finished painting, else the bare outline (drawn on a later frame).
+    void show_picture(int level);
+    // Whether the tile is a late one: drawn from pictures that have not arrived; it is queued to look again.
+    bool wait_for_pictures(int level);
     InertialScroll _scroll;
     std::deque<int> _outlines_due;  // levels whose bare outline is drawn on a later frame
+    std::deque<int> _late;          // levels whose pictures have not arrived yet
+    int _late_wait = 0;             // frames until the late tiles look again
     float _frame_dt = 1.0f / 60.0f;
 };
 

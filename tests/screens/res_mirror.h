@@ -1,9 +1,12 @@
-// res_mirror.h: the game's baked resource tree seen through a temporary folder of links, with chosen
-// files replaced, removed or put back while a test runs: a level file with odd content, or the paint
-// pictures arriving after start as they do in the browser. The baked tree itself is never touched.
+// res_mirror.h: a copy of the game's baked resource tree in a temporary folder (hard links where the
+// file system allows, else copies), whose files a test may replace, remove or put back while the game
+// runs: a level file with odd content, or the paint pictures arriving after start as they do in the
+// browser. The baked tree itself is never touched (a replaced file is unlinked first, never written
+// through). Links, not symbolic links: the game refuses paths that lead outside its folder.
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -11,27 +14,29 @@ namespace twtest {
 
 class ResMirror {
 public:
-    ResMirror() { std::filesystem::create_directory_symlink(_source / "", _dir.path() + "/tree"); }
-    const std::string root() const { return _dir.path() + "/tree"; }
+    ResMirror() {
+        namespace fs = std::filesystem;
+        for (const auto& e : fs::recursive_directory_iterator(_source)) {
+            fs::path to = fs::path(root()) / fs::relative(e.path(), _source);
+            if (e.is_directory()) fs::create_directories(to);
+            else place(e.path(), to);
+        }
+    }
+    std::string root() const { return _dir.path(); }
 
     // Replaces (or adds) a file with the given bytes.
     void write(const std::string& rel, const std::string& data) {
-        open_parent(rel);
         std::filesystem::remove(path(rel));
-        _dir.write("tree/" + rel, data);
+        _dir.write(rel, data);
     }
     // Takes a file out of the tree.
-    void remove(const std::string& rel) {
-        open_parent(rel);
-        std::filesystem::remove(path(rel));
-    }
+    void remove(const std::string& rel) { std::filesystem::remove(path(rel)); }
     // Puts a baked file back.
     void restore(const std::string& rel) {
-        open_parent(rel);
         std::filesystem::remove(path(rel));
-        std::filesystem::create_symlink(_source / rel, path(rel));
+        place(_source / rel, path(rel));
     }
-    // Takes every file of a folder whose name ends in `suffix` out of the tree; their names.
+    // Takes every file of a folder whose name ends in `suffix` out of the tree; their paths.
     std::vector<std::string> remove_all(const std::string& rel_dir, const std::string& suffix) {
         std::vector<std::string> gone;
         for (const auto& e : std::filesystem::directory_iterator(_source / rel_dir)) {
@@ -46,24 +51,10 @@ public:
 
 private:
     std::filesystem::path path(const std::string& rel) const { return std::filesystem::path(root()) / rel; }
-    // Turns every linked folder on the way to `rel` into a real folder of links to its entries.
-    void open_parent(const std::string& rel) {
-        std::filesystem::path at = root();
-        std::filesystem::path src = _source;
-        std::filesystem::path parent = std::filesystem::path(rel).parent_path();
-        auto open = [](const std::filesystem::path& link, const std::filesystem::path& from) {
-            if (!std::filesystem::is_symlink(link)) return;
-            std::filesystem::remove(link);
-            std::filesystem::create_directory(link);
-            for (const auto& e : std::filesystem::directory_iterator(from))
-                std::filesystem::create_symlink(e.path(), link / e.path().filename());
-        };
-        open(at, src);
-        for (const auto& part : parent) {
-            at /= part;
-            src /= part;
-            open(at, src);
-        }
+    static void place(const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::error_code ec;
+        std::filesystem::create_hard_link(from, to, ec);
+        if (ec) std::filesystem::copy_file(from, to);
     }
     TempDir _dir;
     std::filesystem::path _source = std::filesystem::path(res_dir());

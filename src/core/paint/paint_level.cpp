@@ -91,6 +91,12 @@ bool PaintLevel::pictures_ready(const PaintLevelFile& file) {
     return !named;
 }
 
+bool PaintLevel::pictures_ready(int level) {
+    if (!is_valid_level(level) || !rt::files::res_exists(file_path(level))) return true;
+    std::optional<PaintLevelFile> file = load(level);
+    return !file || pictures_ready(*file);
+}
+
 std::optional<PaintLevelFile> PaintLevel::parse(const std::string& text, const std::string& what) {
     json root = json::parse(text, nullptr, false);
     if (!root.is_object()) {

@@ -46,6 +46,8 @@ public:
     // have arrived when any of them is there (or the file names none), and a single missing one is a
     // broken file, not a late one.
     static bool pictures_ready(const PaintLevelFile& file);
+    // The same for a level by number; a level without a readable file has nothing to wait for (true).
+    static bool pictures_ready(int level);
     // Parses level-file text; `what` names it in log lines.
     static std::optional<PaintLevelFile> parse(const std::string& text, const std::string& what);
 };
