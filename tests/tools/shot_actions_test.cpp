@@ -3,10 +3,13 @@
 // level tile's preview colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/math/number_apple.h"
 #include "core/paint/brush_strokes.h"
+#include "core/paint/paint_level.h"
+#include "core/paint/paint_object_map.h"
 #include "core/paint/paint_save.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
@@ -16,6 +19,7 @@
 #include "screens/start_scene.h"
 #include "services/services.h"
 #include "shot_fixture.h"
+#include "tools/shot/shot_run.h"
 
 namespace {
 
@@ -67,15 +71,15 @@ TEST(ShotActions, PlayedPaintsTwoElementsAndLeavesAStrokeOpen) {
     EXPECT_EQ(paint->elements[2].status, tw::PaintElement::Status::NONE);
     for (size_t i = 3; i < paint->elements.size(); ++i) EXPECT_EQ(paint->elements[i].status, tw::PaintElement::Status::NONE);
     EXPECT_EQ(paint->selected_color_index, paint->elements[2].color_index);
-    // Left on the layer: the third element's stamps with the first brush, and one stroke through
-    // (-90, 50) .. (110, -30).
+    // Left on the layer: the third element's stamps with brush 1 (the medium one), and one stroke with
+    // it through (-90, 50) .. (110, -30).
     ASSERT_NE(paint->strokes, nullptr);
     EXPECT_EQ(paint->strokes->stroke_counter(), 1);
     EXPECT_TRUE(paint->strokes->covers({-90, 50}));
     EXPECT_TRUE(paint->strokes->covers({110, -30}));
     bool loose = false, stroked = false;
     for (const auto& s : paint->strokes->stamps()) {
-        EXPECT_EQ(s.brush_index, 0);
+        EXPECT_EQ(s.brush_index, 1);
         (s.stroke_id == 0 ? loose : stroked) = true;
     }
     EXPECT_TRUE(loose);
@@ -150,13 +154,39 @@ void store_painting(tw::ServiceOptions&) {
     rt::files::write_user("tintwise.cfg", "[prefs]\nPaintDataColors1=\"7,7,7,7,7,7\"\n");
 }
 
+// Level 1's preview: for each element the colour 1, 3, 5, 2, 6, 4 at its place where its object may
+// have it, else the first colour it may have.
+std::vector<int> expected_preview() {
+    const int wanted[] = {1, 3, 5, 2, 6, 4};
+    auto file = tw::PaintLevel::load(1);
+    std::vector<int> out;
+    for (size_t i = 0; file && i < file->elements.size(); ++i) {
+        auto allowed = tw::PaintObjectMap::allowed_colors(1, file->elements[i].index, file->elements[i].color_variant);
+        bool may = std::find(allowed.begin(), allowed.end(), wanted[i]) != allowed.end();
+        out.push_back(may ? wanted[i] : allowed.front());
+    }
+    return out;
+}
+
+TEST(ShotActions, ThePreviewPaintingIsOneTheGameCouldPaint) {
+    ShotHarness h;
+    std::vector<int> preview = expected_preview();
+    ASSERT_EQ(preview.size(), 6u);
+    EXPECT_EQ(tw::ShotRun::preview_level_colors(), preview);
+    // The sun, house, roof and door keep red, yellow, cyan and orange; the grass may not be blue nor the
+    // cloud green, so they take a colour of their own.
+    EXPECT_EQ((std::vector<int>{preview[0], preview[1], preview[2], preview[3]}), (std::vector<int>{1, 3, 5, 2}));
+    EXPECT_NE(preview[4], 6);
+    EXPECT_NE(preview[5], 4);
+}
+
 TEST(ShotActions, ResumeOpensLevelOneWithAStoredPainting) {
     ShotHarness h;
     auto* paint = shot_after_action<tw::PaintScreen>(h, "paint_resume@40", 30);
     ASSERT_NE(paint, nullptr);
     EXPECT_EQ(paint->level(), 1);
     EXPECT_EQ(paint->panel_mode(), tw::PaintScreen::PanelMode::RESUME);
-    EXPECT_EQ(tw::PaintSave::load_colors(1), (std::vector<int>{1, 3, 5, 2, 6, 4}));
+    EXPECT_EQ(tw::PaintSave::load_colors(1), expected_preview());
 }
 
 TEST(ShotActions, PaintWithoutResumeIgnoresTheStoredPainting) {
@@ -167,10 +197,22 @@ TEST(ShotActions, PaintWithoutResumeIgnoresTheStoredPainting) {
     EXPECT_TRUE(tw::PaintSave::load_colors(1).empty());
 }
 
+// A player's painting of level 1 and the strip left far along, past level 1's tile.
+void store_painting_and_strip(tw::ServiceOptions&) {
+    rt::files::write_user("tintwise.cfg", "[prefs]\nPaintDataColors1=\"7,7,7,7,7,7\"\nposSaveX=-500.0\n");
+}
+
 TEST(ShotActions, LevelTileShowsThePreviewColoursWhateverIsStored) {
-    ShotHarness h(1024, 768, store_painting);
-    ASSERT_NE(shot_after_action<tw::TkScreen>(h, "select_level@40", 10), nullptr);
-    EXPECT_EQ(tw::PaintSave::load_colors(1), (std::vector<int>{1, 3, 5, 2, 6, 4}));
+    ShotHarness h(1024, 768, store_painting_and_strip);
+    auto* strip = shot_after_action<tw::TkScreen>(h, "select_level@40", 10);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(tw::PaintSave::load_colors(1), expected_preview());
+    // Level 1's tile is on the screen, whatever strip position was stored.
+    tw::TkNode* tile = strip->node("Level01");
+    ASSERT_NE(tile, nullptr);
+    rt::Vec2 at = tile->global_position();
+    EXPECT_GT(at.x, 0.0f);
+    EXPECT_LT(at.x, 1024.0f);
 }
 
 }  // namespace

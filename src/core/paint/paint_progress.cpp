@@ -71,7 +71,8 @@ void PaintProgress::store(int level, const PaintProgress& progress) {
 }
 
 std::optional<PaintProgress> PaintProgress::load(int level, size_t element_count) {
-    if (PaintSave::ignore_prefs) return std::nullopt;
+    // The screenshot tool's switches: a preview painting or ignored preferences show no unfinished one.
+    if (PaintSave::ignore_prefs || PaintSave::preview_colors.count(level)) return std::nullopt;
     Prefs* prefs = svc::prefs();
     if (!prefs) return std::nullopt;
     std::string text = prefs->get_string(key(level), "");

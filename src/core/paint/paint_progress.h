@@ -34,7 +34,8 @@ struct PaintProgress {
     static std::optional<PaintProgress> parse(const std::string& text, size_t element_count);
     // Writes the entry and saves the preferences (nothing while PaintSave::suppress_persist is on).
     static void store(int level, const PaintProgress& progress);
-    // The stored entry, or nullopt (always while PaintSave::ignore_prefs is on); a refused entry is logged.
+    // The stored entry, or nullopt (always while PaintSave::ignore_prefs is on or the level has preview
+    // colours); a refused entry is logged.
     static std::optional<PaintProgress> load(int level, size_t element_count);
     // Removes the entry (the caller saves the preferences).
     static void forget(int level);

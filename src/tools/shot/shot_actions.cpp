@@ -18,9 +18,10 @@ namespace tw {
 
 namespace {
 
-// Brush indices are 0-based; the painting recipe speaks of the first and second brush.
-constexpr int FIRST_BRUSH = 0;
-constexpr int SECOND_BRUSH = 1;
+// Brush indices are 0-based (0 small, 1 medium, 2 large): fills are laid with the large brush, the
+// unjudged third element and the open stroke with the medium one.
+constexpr int FILL_BRUSH = 2;
+constexpr int SKETCH_BRUSH = 1;
 
 // The open stroke of a half-painted picture, in level coordinates.
 constexpr rt::Vec2 STROKE_POINTS[] = {{-90, 50}, {-10, -40}, {50, 45}, {110, -30}};
@@ -70,16 +71,16 @@ void paint_some(PaintScreen& paint) {
     size_t n = paint.elements.size();
     for (size_t i = 0; i < n && i < 2; ++i) {
         paint._select_color(paint.elements[i].color_index);
-        stamp_samples(paint, paint.elements[i], SECOND_BRUSH, 1);
+        stamp_samples(paint, paint.elements[i], FILL_BRUSH, 1);
         paint._test_elements();
     }
     if (n >= 3) {
         paint._select_color(paint.elements[2].color_index);
-        stamp_samples(paint, paint.elements[2], FIRST_BRUSH, 3);
+        stamp_samples(paint, paint.elements[2], SKETCH_BRUSH, 3);
     }
     rt::Color color = PaintScreen::_color_of(paint.selected_color_index);
     paint.strokes->begin_stroke();
-    for (rt::Vec2 p : STROKE_POINTS) paint.strokes->add(p, FIRST_BRUSH, color);
+    for (rt::Vec2 p : STROKE_POINTS) paint.strokes->add(p, SKETCH_BRUSH, color);
     paint.strokes->end_stroke();
 }
 
@@ -88,7 +89,7 @@ void paint_all(PaintScreen& paint) {
     for (size_t i = 0; i < paint.elements.size(); ++i) {
         if (paint.elements[i].is_busy) continue;
         paint._select_color(paint.elements[i].color_index);
-        stamp_samples(paint, paint.elements[i], SECOND_BRUSH, 1);
+        stamp_samples(paint, paint.elements[i], FILL_BRUSH, 1);
         paint._test_elements();
     }
 }

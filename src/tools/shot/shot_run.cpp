@@ -1,12 +1,15 @@
 // shot_run.cpp: taking the shots frame by frame.
 #include "tools/shot/shot_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "core/math/math_results.h"
 #include "core/math/math_session.h"
+#include "core/paint/paint_level.h"
+#include "core/paint/paint_object_map.h"
 #include "core/paint/paint_save.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/draw/image.h"
@@ -15,6 +18,7 @@
 #include "runtime/platform/log.h"
 #include "runtime/scene/scene_tree.h"
 #include "runtime/text/text.h"
+#include "screens/select_level.h"
 #include "services/loc/languages.h"
 #include "services/services.h"
 #include "tools/shot/shot_actions.h"
@@ -43,8 +47,16 @@ std::string screen_name_of(const std::string& file) {
 
 }  // namespace
 
-const std::vector<int>& ShotRun::preview_level_colors() {
-    static const std::vector<int> colors = {1, 3, 5, 2, 6, 4};
+std::vector<int> ShotRun::preview_level_colors() {
+    std::vector<int> colors(std::begin(PREVIEW_COLORS), std::end(PREVIEW_COLORS));
+    std::optional<PaintLevelFile> file = PaintLevel::load(1);
+    if (!file) return colors;
+    colors.resize(file->elements.size(), PREVIEW_COLORS[0]);
+    for (size_t i = 0; i < file->elements.size(); ++i) {
+        const PaintLevelEntry& e = file->elements[i];
+        std::vector<int> allowed = PaintObjectMap::allowed_colors(1, e.index, e.color_variant);
+        if (std::find(allowed.begin(), allowed.end(), colors[i]) == allowed.end()) colors[i] = allowed.front();
+    }
     return colors;
 }
 
@@ -141,6 +153,9 @@ void ShotRun::set_switches(const ShotSpec& spec) {
     MathSession::ignore_prefs = true;
     MathResults::suppress_persist = true;
     if (file == "select_level" || spec.resume) PaintSave::preview_colors[1] = preview_level_colors();
+    // The strip starts at level 1 whatever position the player left it at (held in memory only).
+    if (file == "select_level")
+        if (Prefs* prefs = svc::prefs()) prefs->set_float(SelectLevel::PREF_SCROLL, 0.0);
 }
 
 bool ShotRun::open(const ShotSpec& spec) {

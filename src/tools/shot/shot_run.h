@@ -30,8 +30,11 @@ struct ShotRunOptions {
 
 class ShotRun : public rt::Node {
 public:
-    // Level 1's colours for the level tile and the resume panel.
-    static const std::vector<int>& preview_level_colors();
+    // Level 1's colours for the level tile and the resume panel: for each element the colour of
+    // PREVIEW_COLORS at its place when its object may have it, else the first colour it may have, so
+    // the shot shows a picture the game could paint.
+    static constexpr int PREVIEW_COLORS[] = {1, 3, 5, 2, 6, 4};
+    static std::vector<int> preview_level_colors();
 
     ShotRun(std::vector<std::string> tokens, ShotRunOptions options = {});
     ~ShotRun() override;  // puts the storage switches back as they were
