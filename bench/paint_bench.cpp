@@ -1,5 +1,7 @@
 // paint_bench.cpp: the paint activity's hot paths on the baked levels. Goals on the development
-// machine: judging every element of the largest level after a stroke at most 0.1 ms; drawing a stroke
+// machine: judging every element of the largest level after a stroke of 1500 stamps at most 0.1 ms (the
+// screen asks only the elements of the selected colour and the one the stroke began on, so this is the
+// worst case of a level painted in one colour); drawing a stroke
 // layer of 6000 stamps at most 2 ms of CPU (geometry only, no renderer); building a thumbnail at most
 // 20 ms.
 #include <benchmark/benchmark.h>

@@ -108,7 +108,8 @@ BENCHMARK(BM_EnterTheLevelStrip)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Each of the twenty levels entered once, its pictures read from the files (nothing cached yet).
+// Each of the twenty levels entered once, its pictures read from the files (nothing cached yet). Goal on
+// the development machine: at most 30 ms per level.
 void BM_EnterEachLevelTheFirstTime(benchmark::State& state) {
     PaintGame game;
     int level = 0;

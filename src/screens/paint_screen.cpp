@@ -127,6 +127,14 @@ void PaintScreen::setup() {
 
 void PaintScreen::_wait_for_pictures() {
     _waiting = true;
+    // The pots show their colours without numbers yet, and the counter nothing: there is no picture.
+    for (int i = 1; i <= 7; ++i)
+        if (TkNode* pot = node(pot_name(i))) {
+            if (TkNode* swatch = find_tk_node(pot, "SpriteColor" + std::to_string(i))) swatch->set_color(_color_of(i));
+            if (TkNode* number = find_tk_node(pot, "LabelColor" + std::to_string(i))) number->set_text("");
+        }
+    if (TkNode* up = node("PanelUp"))
+        if (TkNode* all = find_tk_node(up, "LabelAll")) all->set_text("");
     auto* wait = world->add<PictureWait>();
     wait->position = LEVEL_OFFSET;
     wait->z_index = Z_LABEL;

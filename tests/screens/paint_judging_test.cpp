@@ -85,9 +85,11 @@ TEST_F(PaintScreenTest, AWrongFillFadesBackToTheOpenLookAndItsNumberStays) {
     // The miss shows: the number shakes and the wrong colour flashes on the element.
     EXPECT_NE(label->position.x, label_home.x);
     game.step_seconds(0.3f);
+    game.capture("paint_wrong_fill_flash");
     EXPECT_TRUE(same_color(e.sprite.get()->modulate, tw::GameData::PALETTE[(size_t)wrong - 1]));
     // Then the element looks open again, with its number, so no child takes it for done.
     game.step_seconds(1.0f);
+    game.capture("paint_wrong_fill_after");
     EXPECT_TRUE(same_color(e.sprite.get()->modulate, unfilled));
     EXPECT_EQ(label->text(), example);
     EXPECT_EQ(label->position, label_home);
