@@ -1,7 +1,8 @@
 // paint_save.h: finished paintings. For each level it keeps the colour of every element (a preference
 // text "PaintDataColors<level>"), the thumbnail of the finished painting (paint_thumbs/lNN.png in the user
-// data directory, 200 x 150 RGBA), builds such a thumbnail from the level's images, and wipes a level's
-// painting and its results at the current difficulty when the picture is started over.
+// data directory, 200 x 150 RGBA), builds such a thumbnail from the level's images, and can wipe a level's
+// painting and its results at the current difficulty (the paint screen no longer does at "Paint Again":
+// finishing the new painting replaces all of it).
 #pragma once
 #include <map>
 #include <memory>
