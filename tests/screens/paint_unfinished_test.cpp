@@ -91,8 +91,9 @@ TEST(PaintUnfinished, TwoRegionsPaintedAreThereAfterTheGameIsQuitAndStartedAgain
         for (size_t i = 0; i < p->elements.size(); ++i) {
             auto* label = dynamic_cast<tw::BmLabel*>(p->elements[i].label.get());
             EXPECT_EQ(label->text(), before.filled[i] ? "" : before.examples[i]) << i;
-            if (before.filled[i])
+            if (before.filled[i]) {
                 EXPECT_EQ(p->elements[i].sprite.get()->modulate, tw::GameData::PALETTE[(size_t)before.colors[i] - 1]);
+            }
         }
         // Another difficulty has a painting of its own: none.
         game.host->data()->difficulty_coeff = 3;
