@@ -37,6 +37,8 @@ constexpr int SAMPLE_GRID = 19;     // the game's coverage grid in image pixels
 constexpr int MIN_SPAN = 80;        // an element spans at least this much across and down
 constexpr int MIN_THICKNESS = 40;   // and somewhere a disc this wide fits inside it
 constexpr float CENTER_DEPTH = 0.8f;  // labels go among the pixels at least this share of the deepest
+constexpr float TOUCH_GAP = 14.0f;    // regions this close are neighbours (an outline stroke between them)
+constexpr int TOUCH_AREA = 100;       // pixels of a region that close: a shared border, not a corner
 
 std::string g_picture;  // the SVG's file name, for messages
 
@@ -227,6 +229,27 @@ std::vector<float> inside_depth(const std::vector<unsigned char>& inside, int w,
     return out;
 }
 
+// Chamfer (3-4) distance of every pixel to the nearest pixel of the mask, in pixels.
+std::vector<float> distance_to(const std::vector<unsigned char>& mask, int w, int h) {
+    const int BIG = 1 << 28;
+    std::vector<int> d((size_t)w * h);
+    for (size_t i = 0; i < d.size(); ++i) d[i] = mask[i] ? 0 : BIG;
+    auto get = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? BIG : d[(size_t)y * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = d[(size_t)y * w + x];
+            v = std::min({v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = d[(size_t)y * w + x];
+            v = std::min({v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
+        }
+    std::vector<float> out(d.size());
+    for (size_t i = 0; i < d.size(); ++i) out[i] = d[i] / 3.0f;
+    return out;
+}
+
 double parse_offset(const Tag& tag, const char* key) {
     auto it = tag.attrs.find(key);
     if (it == tag.attrs.end() || it->second.empty()) return 0.0;
@@ -240,6 +263,7 @@ struct Element {
     int index = 0;
     const Tag* tag = nullptr;
     Picture picture;
+    std::vector<int> neighbors;  // indices of the elements that touch this one
     double center_x = 0, center_y = 0, dx = 0, dy = 0;
 };
 
@@ -377,6 +401,24 @@ int main(int argc, char** argv) {
         write_png(res / "assets" / "levels" / (level + "_e" + std::to_string(e.index) + ".png"), p);
     }
 
+    // Neighbours: regions that share a stretch of border across an outline stroke, so the game can give
+    // them different colours. Written both ways, so each list names every region that touches it.
+    std::set<std::pair<int, int>> touching;
+    for (Element& e : elements) {
+        std::vector<unsigned char> mine((size_t)CANVAS_W * CANVAS_H, 0);
+        for (size_t i = 0; i < owner.size(); ++i) mine[i] = owner[i] == e.index;
+        std::vector<float> near = distance_to(mine, CANVAS_W, CANVAS_H);
+        std::map<int, int> close;  // other element -> its pixels within the gap
+        for (size_t i = 0; i < owner.size(); ++i)
+            if (owner[i] >= 0 && owner[i] != e.index && near[i] <= TOUCH_GAP) ++close[owner[i]];
+        for (const auto& [other, area] : close)
+            if (area >= TOUCH_AREA) touching.insert({std::min(e.index, other), std::max(e.index, other)});
+    }
+    for (Element& e : elements)
+        for (const auto& [a, b] : touching)
+            if (a == e.index || b == e.index) e.neighbors.push_back(a == e.index ? b : a);
+    for (Element& e : elements) std::sort(e.neighbors.begin(), e.neighbors.end());
+
     nlohmann::ordered_json out;
     out["base"] = {{"image", "levels/" + level + "_base.png"}};
     out["elements"] = nlohmann::ordered_json::array();
@@ -387,6 +429,7 @@ int main(int argc, char** argv) {
         entry["color_variant"] = nlohmann::ordered_json::array();
         entry["center"] = {e.center_x, e.center_y};
         entry["label_offset"] = {e.dx, e.dy};
+        entry["neighbors"] = e.neighbors;
         out["elements"].push_back(entry);
     }
     out["element_count"] = elements.size();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/paint/brush_strokes.h"
+#include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_save.h"
 #include "core/toolkit/bm_label.h"
@@ -159,8 +160,10 @@ void PaintScreen::_restart_painting() {
     count_all = 0;
     count_good = 0;
     count_bad = 0;
+    std::vector<int> colors = pick_level_colors(_level, elements);
+    size_t next_color = 0;
     for (PaintElement& e : elements) {
-        e.color_index = PaintObjectMap::pick_color(_level, e.index, e.color_variant);
+        e.color_index = colors[next_color++];
         rt::Node* layer = e.sprite.get();
         if (e.samples.empty()) {
             // As on entry: an element that can never be covered stays done.

@@ -7,6 +7,7 @@
 
 #include "core/math/example_tables.h"
 #include "core/paint/brush_strokes.h"
+#include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_palette.h"
 #include "core/paint/paint_save.h"
@@ -249,7 +250,8 @@ void PaintScreen::_build_level(const PaintLevelFile& file) {
     // Every element of the file counts: finishing, storing and starting over all use the same number.
     count_all = 0;
     elements.reserve(file.elements.size());
-    for (const PaintLevelEntry& entry : file.elements) _add_element(entry);
+    std::vector<int> colors = pick_level_colors(_level, file.elements);
+    for (size_t i = 0; i < file.elements.size(); ++i) _add_element(file.elements[i], colors[i]);
     _wrong_fades.assign(elements.size(), nullptr);
 
     // The paper is the picture's own canvas (every layer has its size): paint outside it would land on
@@ -264,13 +266,13 @@ void PaintScreen::_build_level(const PaintLevelFile& file) {
     }
 }
 
-void PaintScreen::_add_element(const PaintLevelEntry& entry) {
+void PaintScreen::_add_element(const PaintLevelEntry& entry, int color_index) {
     PaintElement e;
     e.index = entry.index;
     rt::Sprite* layer = add_layer(level_root, "Element" + std::to_string(entry.index), entry.image, Z_ELEMENT);
     if (layer) e.sprite = layer->ref();
     e.color_variant = entry.color_variant;
-    e.color_index = PaintObjectMap::pick_color(_level, e.index, e.color_variant);
+    e.color_index = color_index;
 
     auto* label = level_root->add<BmLabel>("Label" + std::to_string(entry.index));
     label->set_font_name("game_font_bold_50");

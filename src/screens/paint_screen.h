@@ -116,7 +116,7 @@ private:
     void _enter_level();
     void _wait_for_pictures();
     void _build_level(const PaintLevelFile& file);
-    void _add_element(const PaintLevelEntry& entry);
+    void _add_element(const PaintLevelEntry& entry, int color_index);
     void _assign_pot_answers();
     void _show_pots();
     void _assign_examples();

@@ -12,6 +12,7 @@
 
 #include "core/paint/paint_element.h"
 #include "core/paint/paint_level.h"
+#include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_palette.h"
 #include "core/paint/paint_save.h"
@@ -65,13 +66,10 @@ int preview(int level, const std::filesystem::path& out) {
     for (const auto& e : file->elements) over(plain, e.image, rt::Color(1, 1, 1, 0.7f));
 
     rt::sys::rng().seed(1000 + level);
-    std::vector<int> colors;
+    std::vector<int> colors = tw::pick_level_colors(level, file->elements);
     rt::Image painted(w, h, PAPER);
     over(painted, file->base_image, rt::Color::white());
-    for (const auto& e : file->elements) {
-        colors.push_back(tw::PaintObjectMap::pick_color(level, e.index, e.color_variant));
-        over(painted, e.image, tw::paint_color_or_white(colors.back()));
-    }
+    for (size_t i = 0; i < file->elements.size(); ++i) over(painted, file->elements[i].image, tw::paint_color_or_white(colors[i]));
     for (const auto& e : file->elements) {
         auto layer = load_layer(e.image);
         tw::PaintElement pe;
@@ -84,7 +82,9 @@ int preview(int level, const std::filesystem::path& out) {
         dot(painted, lx, ly, 7, MARK);
         std::printf("level %d element %d: type %s, colours", level, e.index, tw::PaintObjectMap::type_id(level, e.index).c_str());
         for (int c : tw::PaintObjectMap::allowed_colors(level, e.index, e.color_variant)) std::printf(" %d", c);
-        std::printf(", %zu samples\n", pe.samples.size());
+        std::printf(", %zu samples, neighbours", pe.samples.size());
+        for (int n : e.neighbors) std::printf(" %d", n);
+        std::printf("\n");
     }
 
     auto thumb = tw::PaintSave::build_thumb(level, colors);

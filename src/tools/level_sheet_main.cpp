@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/paint/paint_level.h"
-#include "core/paint/paint_object_map.h"
+#include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
@@ -26,11 +26,10 @@ constexpr int MARGIN = 28;  // around every level and the sheet
 const rt::Color BACKDROP = rt::Color::hex(0xCFCAC0);
 const rt::Color MISSING = rt::Color::hex(0xB0302A);
 
-// Colours for every element of the level, each drawn from what the object map allows it.
+// Colours for every element of the level, as the game picks them: each from what the object map allows
+// it, touching regions apart.
 std::vector<int> allowed_painting(int level, const tw::PaintLevelFile& file) {
-    std::vector<int> colors;
-    for (const auto& e : file.elements) colors.push_back(tw::PaintObjectMap::pick_color(level, e.index, e.color_variant));
-    return colors;
+    return tw::pick_level_colors(level, file.elements);
 }
 
 }  // namespace

@@ -88,6 +88,26 @@ TEST(BakeLevel, WritesTheLayersAndTheLevelFile) {
     EXPECT_EQ(dir.read("res/assets/levels/level05_base.png").at(25), 6);
 }
 
+TEST(BakeLevel, WritesWhichRegionsShareABorder) {
+    // 0 and 1 share a side across one outline stroke; 2 meets 1 only at a corner; 3 stands apart.
+    const std::string rects[] = {R"(x="100" y="100" width="200" height="200")", R"(x="300" y="100" width="200" height="200")",
+                                 R"(x="500" y="300" width="200" height="200")", R"(x="100" y="420" width="200" height="200")"};
+    std::string elements, outline = R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6">)";
+    for (int i = 0; i < 4; ++i) {
+        elements += "<g id=\"element-" + std::to_string(i) + "\"><rect " + rects[i] + " fill=\"#FFFFFF\"/></g>\n";
+        outline += "<rect " + rects[i] + "/>";
+    }
+    twtest::TempDir dir;
+    Bake bake = run_bake(dir, picture(R"(width="900" height="675" viewBox="0 0 900 675")", elements, outline + "</g>"));
+    ASSERT_EQ(bake.status, 0) << bake.messages;
+    auto level = nlohmann::json::parse(dir.read("res/levels/level05.json"));
+    ASSERT_EQ(level["elements"].size(), 4u);
+    EXPECT_EQ(level["elements"][0]["neighbors"], nlohmann::json::array({1}));
+    EXPECT_EQ(level["elements"][1]["neighbors"], nlohmann::json::array({0}));
+    EXPECT_EQ(level["elements"][2]["neighbors"], nlohmann::json::array());
+    EXPECT_EQ(level["elements"][3]["neighbors"], nlohmann::json::array());
+}
+
 TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
     const std::string good_elements = R"(<g id="element-0"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)";
     const std::string outline = R"(<g id="outline" stroke="#4B3328"><path d="M0 0"/></g>)";

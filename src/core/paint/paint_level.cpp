@@ -118,6 +118,11 @@ std::optional<PaintLevelFile> PaintLevel::parse(const std::string& text, const s
                     for (const json& v : *cv)
                         if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 7)
                             entry.color_variant.push_back((int)v.get<int64_t>());
+                auto nb = e.find("neighbors");
+                if (nb != e.end() && nb->is_array())
+                    for (const json& v : *nb)
+                        if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= INT32_MAX)
+                            entry.neighbors.push_back((int)v.get<int64_t>());
                 entry.center = read_pair(e, "center");
                 entry.label_offset = read_pair(e, "label_offset");
             }

@@ -1,7 +1,7 @@
 // paint_level.h: reading a paint level file (levels/levelNN.json): the outline image and the elements
-// with their images, colour variants, centres and label offsets. Image paths are relative to "assets" of
-// the resource tree. Every reader of level files goes through here, so the paint screen and the
-// thumbnail builder agree on defaults and on what counts as a broken file.
+// with their images, colour variants, centres, label offsets and neighbours. Image paths are relative
+// to "assets" of the resource tree. Every reader of level files goes through here, so the paint screen
+// and the thumbnail builder agree on defaults and on what counts as a broken file.
 #pragma once
 #include <optional>
 #include <string>
@@ -17,6 +17,9 @@ struct PaintLevelEntry {
     std::vector<int> color_variant;  // colours counted from 0
     rt::Vec2 center;                 // image pixels from the image centre, y down
     rt::Vec2 label_offset;           // layout units, dx right, dy up
+    // Indices of the elements whose regions touch this one (written by the bake); empty in files made
+    // before the bake wrote them, which then simply get no neighbour rule.
+    std::vector<int> neighbors;
 };
 
 struct PaintLevelFile {

@@ -23,8 +23,8 @@ TEST(PaintLevel, ReadsEntriesAndGivesDefaultsForWhatIsMissingOrMalformed) {
       "base": {"image": "levels/b.png"},
       "elements": [
         {"index": 3, "image": "levels/e3.png", "color_variant": [0, 4, 4], "center": [-12.5, 40],
-         "label_offset": [1.5, -0.5]},
-        {"index": "7", "image": 5, "color_variant": "red", "center": [5], "label_offset": ["a", 1]},
+         "label_offset": [1.5, -0.5], "neighbors": [7, 1, "2", -4, 2.5, 1e20]},
+        {"index": "7", "image": 5, "color_variant": "red", "center": [5], "label_offset": ["a", 1], "neighbors": 3},
         {"index": 1e20, "center": [1e300, 2], "label_offset": [1, 2, 3]},
         "not an object"
       ]
@@ -40,6 +40,9 @@ TEST(PaintLevel, ReadsEntriesAndGivesDefaultsForWhatIsMissingOrMalformed) {
     EXPECT_EQ(e[0].color_variant, (std::vector<int>{0, 4, 4}));
     EXPECT_EQ(e[0].center, rt::Vec2(-12.5f, 40));
     EXPECT_EQ(e[0].label_offset, rt::Vec2(1.5f, -0.5f));
+    EXPECT_EQ(e[0].neighbors, (std::vector<int>{7, 1}));  // whole numbers that fit; the rest skipped
+    EXPECT_TRUE(e[1].neighbors.empty());                   // not a list
+    EXPECT_TRUE(e[2].neighbors.empty());                   // absent, as in files baked before the lists
     EXPECT_EQ(e[1].index, 0);
     EXPECT_EQ(e[1].image, "");
     EXPECT_TRUE(e[1].color_variant.empty());

@@ -164,4 +164,45 @@ TEST_F(ShippedPaintContent, TheThingsNamedInTheMapGetColoursThatSuitThem) {
     EXPECT_EQ(PaintObjectMap::allowed_colors(14, 3), (Colors{GREEN}));
 }
 
+// The colours a child would pick for each kind of thing, as the shipped map must give them to every
+// element of that type (a sky that can be red swallows the sun; a cloud that can be red looks burnt).
+TEST_F(ShippedPaintContent, EachTypeAllowsTheColoursAChildWouldPickForIt) {
+    struct Choice { const char* type; Colors colors; };
+    const Choice choices[] = {
+        {"sky", {CYAN, BLUE, VIOLET}},
+        {"night_sky", {CYAN, BLUE, VIOLET}},
+        {"cloud", {CYAN, BLUE, VIOLET}},
+        {"moon", {YELLOW}},
+        {"star", {ORANGE, YELLOW}},
+        {"sun", {RED, ORANGE, YELLOW}},
+        {"sand", {ORANGE, YELLOW}},
+        {"spout", {CYAN, BLUE}},
+        {"orange_fruit", {ORANGE}},
+        {"leaf", {GREEN}},
+        {"lily_pad", {GREEN}},
+        {"road", {RED, ORANGE, YELLOW, VIOLET}},
+        {"hedgehog", {RED, ORANGE, YELLOW}},
+    };
+    std::map<std::string, int> seen;
+    for (int level = 1; level <= 20; ++level) {
+        auto file = PaintLevel::load(level);
+        ASSERT_TRUE(file) << level;
+        for (const auto& e : file->elements) {
+            const std::string type = PaintObjectMap::type_id(level, e.index);
+            for (const Choice& c : choices) {
+                if (type != c.type) continue;
+                ++seen[type];
+                EXPECT_EQ(PaintObjectMap::allowed_colors(level, e.index, e.color_variant), c.colors)
+                    << "level " << level << " element " << e.index << " (" << type << ")";
+            }
+        }
+    }
+    for (const Choice& c : choices) EXPECT_GT(seen[c.type], 0) << c.type << ": no element of this type";
+    // The night scenes have a night sky, the whale blows a water spout, and level 3's cloud is a cloud.
+    const std::pair<std::pair<int, int>, const char*> named[] = {
+        {{4, 5}, "night_sky"}, {{12, 5}, "night_sky"}, {{6, 5}, "spout"}, {{3, 6}, "cloud"}};
+    for (const auto& [at, type] : named)
+        EXPECT_EQ(PaintObjectMap::type_id(at.first, at.second), type) << at.first << "/" << at.second;
+}
+
 }  // namespace
