@@ -10,7 +10,8 @@ if(NOT TW_RSVG_CONVERT)
   return()
 endif()
 
-add_executable(tw_bake_level ${CMAKE_SOURCE_DIR}/pipeline/levels/bake_level.cpp)
+add_executable(tw_bake_level ${CMAKE_SOURCE_DIR}/pipeline/levels/bake_level.cpp
+  ${CMAKE_SOURCE_DIR}/pipeline/levels/region_rules.cpp)
 target_link_libraries(tw_bake_level PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 
 file(GLOB TW_LEVEL_SVGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/levels/level[0-9][0-9].svg)

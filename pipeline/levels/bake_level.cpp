@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "region_rules.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,11 +36,23 @@ namespace {
 constexpr int CANVAS_W = 900;
 constexpr int CANVAS_H = 675;
 constexpr int SAMPLE_GRID = 19;     // the game's coverage grid in image pixels
-constexpr int MIN_SPAN = 80;        // an element spans at least this much across and down
-constexpr int MIN_THICKNESS = 40;   // and somewhere a disc this wide fits inside it
-constexpr float CENTER_DEPTH = 0.8f;  // labels go among the pixels at least this share of the deepest
+constexpr int MIN_SPAN = 80;        // a region spans at least this much across and down
+constexpr int MIN_THICKNESS = 40;   // a finger's disc: it fits inside every region
+constexpr float MAX_THIN_RUN = 48;  // and a part too thin for it runs no farther than this past it
+constexpr int PIECE_PIXELS = 1000;  // a piece this large is one a child sees and paints on its own
+constexpr float CENTER_DEPTH = 0.8f;  // labels go among the places at least this share of the deepest
 constexpr float TOUCH_GAP = 14.0f;    // regions this close are neighbours (an outline stroke between them)
 constexpr int TOUCH_AREA = 100;       // pixels of a region that close: a shared border, not a corner
+// The widest example the paint screen writes on a region ("10 + 10" at the hardest difficulty) in
+// canvas pixels, with the screen's vertical jitter of the label; boxes stand this far apart at least.
+constexpr int LABEL_W = 120;
+constexpr int LABEL_H = 43;
+constexpr int LABEL_GAP = 20;
+constexpr float OWN_LINE = 6.0f;      // the box may reach over its own region's outline stroke
+constexpr double LABEL_UNIT = 48.0;   // a label offset unit (38.4 px of the level) in canvas pixels
+// The medium brush's radius (30.72 px of the level) in canvas pixels, and the cover that gives a verdict.
+constexpr float MEDIUM_BRUSH = 38.4f;
+constexpr double VERDICT_COVER = 0.7;
 
 std::string g_picture;  // the SVG's file name, for messages
 
@@ -205,51 +219,6 @@ void write_png(const fs::path& path, const Picture& p) {
     if (!ok) fail("cannot write " + path.string());
 }
 
-// Chamfer (3-4) distance of every inside pixel to the nearest outside pixel, in pixels; the canvas
-// border counts as outside.
-std::vector<float> inside_depth(const std::vector<unsigned char>& inside, int w, int h) {
-    const int BIG = 1 << 28;
-    std::vector<int> d((size_t)w * h);
-    for (size_t i = 0; i < d.size(); ++i) d[i] = inside[i] ? BIG : 0;
-    auto get = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : d[(size_t)y * w + x]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int& v = d[(size_t)y * w + x];
-            if (!v) continue;
-            v = std::min({v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            int& v = d[(size_t)y * w + x];
-            if (!v) continue;
-            v = std::min({v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
-        }
-    std::vector<float> out(d.size());
-    for (size_t i = 0; i < d.size(); ++i) out[i] = d[i] / 3.0f;
-    return out;
-}
-
-// Chamfer (3-4) distance of every pixel to the nearest pixel of the mask, in pixels.
-std::vector<float> distance_to(const std::vector<unsigned char>& mask, int w, int h) {
-    const int BIG = 1 << 28;
-    std::vector<int> d((size_t)w * h);
-    for (size_t i = 0; i < d.size(); ++i) d[i] = mask[i] ? 0 : BIG;
-    auto get = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? BIG : d[(size_t)y * w + x]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int& v = d[(size_t)y * w + x];
-            v = std::min({v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            int& v = d[(size_t)y * w + x];
-            v = std::min({v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
-        }
-    std::vector<float> out(d.size());
-    for (size_t i = 0; i < d.size(); ++i) out[i] = d[i] / 3.0f;
-    return out;
-}
-
 double parse_offset(const Tag& tag, const char* key) {
     auto it = tag.attrs.find(key);
     if (it == tag.attrs.end() || it->second.empty()) return 0.0;
@@ -259,11 +228,22 @@ double parse_offset(const Tag& tag, const char* key) {
     return v;
 }
 
+// A broken rule: the element to blame, the rule's name (what a waiver names) and the message.
+struct Fault {
+    int element = 0;
+    std::string rule;  // "apart", "finger", "number", "room"
+    std::string text;
+};
+
 struct Element {
     int index = 0;
     const Tag* tag = nullptr;
     Picture picture;
+    bake::Mask inside;           // its fully opaque pixels
+    double mass_x = 0, mass_y = 0;  // their centre of mass
+    double label_x = 0, label_y = 0;  // where its number stands, canvas pixels
     std::vector<int> neighbors;  // indices of the elements that touch this one
+    std::vector<std::string> waivers;  // rules it is let off for now (data-bake-waive)
     double center_x = 0, center_y = 0, dx = 0, dy = 0;
 };
 
@@ -296,6 +276,7 @@ int main(int argc, char** argv) {
 
     // Sort the top level into layers and shared parts.
     const Tag* outline = nullptr;
+    const Tag* no_label_tag = nullptr;  // optional: where numbers must not stand (faces)
     std::vector<Element> elements;
     std::set<int> indices;
     static const std::set<std::string> shared = {"defs", "title", "desc", "metadata", "style"};
@@ -304,6 +285,9 @@ int main(int argc, char** argv) {
         if (c.name == "g" && id == "outline") {
             if (outline) fail("two outline groups");
             outline = &c;
+        } else if (c.name == "g" && id == "no-label") {
+            if (no_label_tag) fail("two no-label groups");
+            no_label_tag = &c;
         } else if (c.name == "g" && id.compare(0, 8, "element-") == 0) {
             std::string k = id.substr(8);
             if (k.empty() || k.size() > 4 || !std::all_of(k.begin(), k.end(), [](char ch) { return std::isdigit((unsigned char)ch); }))
@@ -314,10 +298,18 @@ int main(int argc, char** argv) {
             if (!indices.insert(e.index).second) fail(id + ": two elements have index " + k);
             e.dx = parse_offset(c, "data-label-dx");
             e.dy = parse_offset(c, "data-label-dy");
+            if (auto w = c.attrs.find("data-bake-waive"); w != c.attrs.end()) {
+                std::istringstream words(w->second);
+                static const std::set<std::string> rules = {"apart", "finger", "number", "room"};
+                for (std::string rule; words >> rule;) {
+                    if (!rules.count(rule)) fail(id + ": data-bake-waive names no rule \"" + rule + "\"");
+                    e.waivers.push_back(rule);
+                }
+            }
             elements.push_back(std::move(e));
         } else if (!shared.count(c.name)) {
             fail("<" + c.name + (id.empty() ? "" : " id=\"" + id + "\"") +
-                 "> at the top level: only <defs>, the element groups and the outline group may be there");
+                 "> at the top level: only <defs>, the element groups, the outline group and the no-label group may be there");
         }
     }
     if (!outline) fail("no <g id=\"outline\">");
@@ -333,6 +325,7 @@ int main(int argc, char** argv) {
             pos = t->end;
         };
         std::vector<const Tag*> layers = {outline};
+        if (no_label_tag) layers.push_back(no_label_tag);
         for (const Element& e : elements) layers.push_back(e.tag);
         std::sort(layers.begin(), layers.end(), [](const Tag* a, const Tag* b) { return a->begin < b->begin; });
         for (const Tag* t : layers) drop(t);
@@ -347,6 +340,13 @@ int main(int argc, char** argv) {
     Picture base = render(rsvg, layer_text(outline), work, level + "_base");
     if (base.w != CANVAS_W || base.h != CANVAS_H) fail("the outline layer came out " + std::to_string(base.w) + "x" + std::to_string(base.h));
     write_png(res / "assets" / "levels" / (level + "_base.png"), base);
+    bake::Mask no_label(CANVAS_W, CANVAS_H);
+    if (no_label_tag) {
+        Picture zones = render(rsvg, layer_text(no_label_tag), work, level + "_no_label");
+        if (zones.w != CANVAS_W || zones.h != CANVAS_H) fail("the no-label group came out in another size");
+        for (int y = 0; y < CANVAS_H; ++y)
+            for (int x = 0; x < CANVAS_W; ++x) no_label.on[(size_t)y * CANVAS_W + x] = zones.at(x, y)[3] >= 128;
+    }
 
     std::vector<int> owner((size_t)CANVAS_W * CANVAS_H, -1);  // which element holds each opaque pixel
     for (Element& e : elements) {
@@ -355,10 +355,9 @@ int main(int argc, char** argv) {
         Picture& p = e.picture;
         if (p.w != base.w || p.h != base.h) fail(id + ": the layer size differs from the outline's");
         // Inside the shape: opaque, less whatever the outline covers; outside: transparent.
-        std::vector<unsigned char> inside((size_t)p.w * p.h, 0);
+        e.inside = bake::Mask(p.w, p.h);
         double sx = 0, sy = 0;
         size_t count = 0;
-        int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x) {
                 unsigned char* px = p.at(x, y);
@@ -370,54 +369,184 @@ int main(int argc, char** argv) {
                 int& o = owner[(size_t)y * p.w + x];
                 if (o >= 0) fail(id + " and element-" + std::to_string(o) + " overlap at pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")");
                 o = e.index;
-                inside[(size_t)y * p.w + x] = 1;
+                e.inside.on[(size_t)y * p.w + x] = 1;
                 sx += x + 0.5;
                 sy += y + 0.5;
                 ++count;
-                x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x); y1 = std::max(y1, y);
             }
         bool sampled = false;
         for (int y = 0; y < p.h && !sampled; y += SAMPLE_GRID)
             for (int x = 0; x < p.w && !sampled; x += SAMPLE_GRID)
                 sampled = p.at(x, y)[3] == 255;
         if (!sampled) fail(id + ": no fully opaque pixel on the 19-pixel sample grid; the game could never judge it");
-        if (x1 - x0 + 1 < MIN_SPAN || y1 - y0 + 1 < MIN_SPAN)
-            fail(id + ": spans " + std::to_string(x1 - x0 + 1) + "x" + std::to_string(y1 - y0 + 1) + " px, less than 80x80");
-        std::vector<float> depth = inside_depth(inside, p.w, p.h);
-        float deepest = *std::max_element(depth.begin(), depth.end());
-        if (deepest * 2 < MIN_THICKNESS)
-            fail(id + ": nowhere thicker than " + std::to_string((int)(deepest * 2)) + " px (at least 40 needed)");
-        // The label's place: among the deep pixels, the one nearest the centre of mass.
-        double mx = sx / count, my = sy / count, best = 1e300;
-        int bx = 0, by = 0;
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                if (depth[(size_t)y * p.w + x] < deepest * CENTER_DEPTH) continue;
-                double d = (x + 0.5 - mx) * (x + 0.5 - mx) + (y + 0.5 - my) * (y + 0.5 - my);
-                if (d < best) { best = d; bx = x; by = y; }
-            }
-        e.center_x = bx + 0.5 - p.w / 2.0;
-        e.center_y = by + 0.5 - p.h / 2.0;
+        e.mass_x = sx / count;
+        e.mass_y = sy / count;
         write_png(res / "assets" / "levels" / (level + "_e" + std::to_string(e.index) + ".png"), p);
     }
 
+    // Every fault of the picture is gathered and told at once, so one bake shows the artist all of them.
+    std::vector<Fault> faults;
+    auto at = [](int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+
+    // A finger must fit: every piece a child sees spans 80 x 80, a 40 px disc fits in it, and no part
+    // too thin for that disc runs far past it. A region is one piece: two apart with one number leave
+    // the child painting one of them and nothing filling.
+    for (Element& e : elements) {
+        const std::string id = "element-" + std::to_string(e.index);
+        std::vector<bake::Piece> pieces = bake::pieces_of(e.inside);
+        int seen = 0;
+        for (bake::Piece& piece : pieces) {
+            if (piece.pixels < PIECE_PIXELS && seen > 0) continue;  // a crumb, filled with its region
+            ++seen;
+            const std::string where = at((piece.x0 + piece.x1) / 2, (piece.y0 + piece.y1) / 2);
+            if (seen == 2)
+                faults.push_back({e.index, "apart", id + ": its pieces are apart (another piece of " + std::to_string(piece.pixels) + " px" + where +
+                                 "); join them in the drawing or make each an element of its own"});
+            if (piece.x1 - piece.x0 + 1 < MIN_SPAN || piece.y1 - piece.y0 + 1 < MIN_SPAN) {
+                faults.push_back({e.index, "finger", id + ": spans " + std::to_string(piece.x1 - piece.x0 + 1) + "x" +
+                                 std::to_string(piece.y1 - piece.y0 + 1) + " px" + where + ", less than 80x80"});
+                continue;
+            }
+            bake::measure_thinness(piece, MIN_THICKNESS);
+            if (piece.thickness < MIN_THICKNESS)
+                faults.push_back({e.index, "finger", id + ": nowhere thicker than " + std::to_string((int)piece.thickness) + " px" +
+                                 where + " (at least 40 needed)"});
+            else if (piece.thin_run > MAX_THIN_RUN)
+                faults.push_back({e.index, "finger", id + ": a sliver thinner than 40 px runs " + std::to_string((int)piece.thin_run) +
+                                 " px to" + at(piece.thin_x, piece.thin_y) + " (at most 48)"});
+        }
+    }
+
     // Neighbours: regions that share a stretch of border across an outline stroke, so the game can give
-    // them different colours. Written both ways, so each list names every region that touches it.
+    // them different colours. Written both ways, so each list names every region that touches it. On
+    // the way: a region that the medium brush covers enough for a verdict while a child paints its
+    // neighbour inside the neighbour's own outline has no room to be painted around.
     std::set<std::pair<int, int>> touching;
     for (Element& e : elements) {
-        std::vector<unsigned char> mine((size_t)CANVAS_W * CANVAS_H, 0);
-        for (size_t i = 0; i < owner.size(); ++i) mine[i] = owner[i] == e.index;
-        std::vector<float> near = distance_to(mine, CANVAS_W, CANVAS_H);
+        std::vector<float> near = bake::distance_to(e.inside);
         std::map<int, int> close;  // other element -> its pixels within the gap
         for (size_t i = 0; i < owner.size(); ++i)
             if (owner[i] >= 0 && owner[i] != e.index && near[i] <= TOUCH_GAP) ++close[owner[i]];
         for (const auto& [other, area] : close)
             if (area >= TOUCH_AREA) touching.insert({std::min(e.index, other), std::max(e.index, other)});
+        for (const Element& small : elements) {
+            if (&small == &e) continue;
+            const double share = bake::share_within(small.inside, near, MEDIUM_BRUSH, SAMPLE_GRID);
+            if (share >= VERDICT_COVER)
+                faults.push_back({small.index, "room", "element-" + std::to_string(small.index) + ": painting element-" +
+                                 std::to_string(e.index) + " inside its outline with the medium brush covers " +
+                                 std::to_string((int)(share * 100)) + " % of it; give it room"});
+        }
     }
     for (Element& e : elements)
         for (const auto& [a, b] : touching)
             if (a == e.index || b == e.index) e.neighbors.push_back(a == e.index ? b : a);
     for (Element& e : elements) std::sort(e.neighbors.begin(), e.neighbors.end());
+
+    // The numbers: the box of the widest example lies on its own region, off the faces, and apart
+    // from every other number. Regions without a hand-set offset get their place from the bake: the
+    // deepest places where the box fits, the one nearest the region's centre of mass; the regions with
+    // the least room choose first and the others keep clear of them.
+    auto clear_of = [&](double x, double y, const Element& other) {
+        return std::max(std::fabs(x - other.label_x) - LABEL_W, std::fabs(y - other.label_y) - LABEL_H) >= LABEL_GAP;
+    };
+    std::vector<bake::Mask> fits;
+    std::vector<int> room(elements.size(), 0);
+    for (size_t k = 0; k < elements.size(); ++k) {
+        bake::Mask on_region = elements[k].inside;
+        const std::vector<float> reach = bake::distance_to(elements[k].inside);
+        for (size_t i = 0; i < on_region.on.size(); ++i)
+            on_region.on[i] = (reach[i] <= OWN_LINE && (owner[i] < 0 || owner[i] == elements[k].index)) && !no_label.on[i];
+        fits.push_back(bake::box_fits(on_region, LABEL_W, LABEL_H));
+        for (unsigned char f : fits.back().on) room[k] += f;
+    }
+    std::vector<size_t> order(elements.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool fixed_a = elements[a].dx != 0 || elements[a].dy != 0, fixed_b = elements[b].dx != 0 || elements[b].dy != 0;
+        if (fixed_a != fixed_b) return fixed_a;
+        return room[a] < room[b];
+    });
+    std::vector<const Element*> placed;
+    for (size_t k : order) {
+        Element& e = elements[k];
+        const std::string id = "element-" + std::to_string(e.index);
+        const bool fixed = e.dx != 0 || e.dy != 0;
+        // Depth among the places where the box fits, clear of the numbers placed (for a hand-set offset,
+        // or a region without room, which is a fault: anywhere on the region, as the offset is checked).
+        const std::vector<float> depth = bake::inside_depth(e.inside);
+        enum class Need { BOX, OFF_FACE, REGION };
+        auto place = [&](Need need, int& bx, int& by) {
+            auto candidate = [&](size_t i) {
+                if (need == Need::REGION) return e.inside.on[i] != 0;
+                if (need == Need::OFF_FACE) return e.inside.on[i] && !no_label.on[i];
+                if (!fits[k].on[i]) return false;
+                for (const Element* other : placed)
+                    if (!clear_of((double)(i % CANVAS_W) + 0.5, (double)(i / CANVAS_W) + 0.5, *other)) return false;
+                return true;
+            };
+            float deepest = 0;
+            for (size_t i = 0; i < depth.size(); ++i)
+                if (candidate(i)) deepest = std::max(deepest, depth[i]);
+            double best = 1e300;
+            bx = by = -1;
+            for (size_t i = 0; i < depth.size(); ++i) {
+                if (!candidate(i) || depth[i] < deepest * CENTER_DEPTH) continue;
+                const double x = (double)(i % CANVAS_W) + 0.5, y = (double)(i / CANVAS_W) + 0.5;
+                const double d = (x - e.mass_x) * (x - e.mass_x) + (y - e.mass_y) * (y - e.mass_y);
+                if (d < best) { best = d; bx = (int)(i % CANVAS_W); by = (int)(i / CANVAS_W); }
+            }
+            return bx >= 0;
+        };
+        int bx = -1, by = -1;
+        if (!place(fixed ? Need::REGION : Need::BOX, bx, by)) {
+            faults.push_back({e.index, "number", id + ": no room for its number: a " + std::to_string(LABEL_W) + " x " +
+                             std::to_string(LABEL_H) + " px box fits nowhere on it, off the faces and clear of the other numbers"});
+            if (!place(Need::OFF_FACE, bx, by)) place(Need::REGION, bx, by);
+        }
+        e.center_x = bx + 0.5;
+        e.center_y = by + 0.5;
+        // Where the number stands: the place plus the hand-set shift (dy upward).
+        const double lx = e.center_x + e.dx * LABEL_UNIT, ly = e.center_y - e.dy * LABEL_UNIT;
+        const int ix = (int)std::floor(lx), iy = (int)std::floor(ly);
+        if (fixed && !(ix >= 0 && iy >= 0 && ix < CANVAS_W && iy < CANVAS_H && fits[k].on[(size_t)iy * CANVAS_W + ix]))
+            faults.push_back({e.index, "number", id + ": its number" + at(ix, iy) + " does not lie on its region off the faces (a " +
+                             std::to_string(LABEL_W) + " x " + std::to_string(LABEL_H) + " px box)"});
+        e.label_x = lx;
+        e.label_y = ly;
+        placed.push_back(&e);
+    }
+    for (size_t a = 0; a < placed.size(); ++a)
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const Element& p = *placed[a];
+            const Element& q = *placed[b];
+            if (!clear_of(p.label_x, p.label_y, q))
+                faults.push_back({q.index, "number", "element-" + std::to_string(p.index) + " and element-" + std::to_string(q.index) +
+                                 ": their numbers stand closer than 20 px" + at((int)p.label_x, (int)p.label_y)});
+        }
+    for (Element& e : elements) {
+        e.center_x -= CANVAS_W / 2.0;
+        e.center_y -= CANVAS_H / 2.0;
+    }
+    // A waiver names a rule an element is let off for now; it is told on every bake, and one that no
+    // longer has a fault to excuse is a fault itself, so the list only ever shrinks.
+    int refused = 0;
+    for (const Element& e : elements)
+        for (const std::string& rule : e.waivers) {
+            bool used = false;
+            for (const Fault& f : faults) used = used || (f.element == e.index && f.rule == rule);
+            if (!used)
+                faults.push_back({e.index, "", "element-" + std::to_string(e.index) + ": waives \"" + rule +
+                                  "\" but keeps the rule now; remove the waiver"});
+        }
+    for (const Fault& f : faults) {
+        const Element* e = nullptr;
+        for (const Element& c : elements) if (c.index == f.element) e = &c;
+        const bool waived = e && std::count(e->waivers.begin(), e->waivers.end(), f.rule) > 0;
+        std::fprintf(stderr, "bake_level: %s: %s%s\n", g_picture.c_str(), waived ? "waived: " : "", f.text.c_str());
+        if (!waived) ++refused;
+    }
+    if (refused) std::exit(1);
 
     nlohmann::ordered_json out;
     out["base"] = {{"image", "levels/" + level + "_base.png"}};

@@ -14,10 +14,12 @@ namespace {
 
 #if defined(TW_BAKE_LEVEL_TOOL) && defined(TW_RSVG_CONVERT_TOOL)
 
+const std::string CANVAS = R"(width="900" height="675" viewBox="0 0 900 675")";
+
 // A good picture: a 200 x 200 square (element 0) and a circle of radius 90 (element 1), both outlined.
-std::string picture(const std::string& head = R"(width="900" height="675" viewBox="0 0 900 675")",
+std::string picture(const std::string& head = CANVAS,
                     const std::string& elements =
-                        R"(<g id="element-0" data-label-dx="1.5" data-label-dy="-0.25"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>
+                        R"(<g id="element-0" data-label-dx="0.5" data-label-dy="-0.25"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>
   <g id="element-1"><circle cx="600" cy="400" r="90" fill="#FFFFFF"/></g>)",
                     const std::string& outline =
                         R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><rect x="100" y="100" width="200" height="200"/><circle cx="600" cy="400" r="90"/></g>)") {
@@ -62,7 +64,7 @@ TEST(BakeLevel, WritesTheLayersAndTheLevelFile) {
     // The square's middle (200, 200) from the canvas middle (450, 337.5).
     EXPECT_NEAR(square["center"][0].get<double>(), -250.0, 2.0);
     EXPECT_NEAR(square["center"][1].get<double>(), -137.5, 2.0);
-    EXPECT_EQ(square["label_offset"][0].get<double>(), 1.5);
+    EXPECT_EQ(square["label_offset"][0].get<double>(), 0.5);
     EXPECT_EQ(square["label_offset"][1].get<double>(), -0.25);
     const auto& circle = level["elements"][1];
     EXPECT_EQ(circle["index"], 1);
@@ -115,35 +117,75 @@ TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
     const Case cases[] = {
         {"another canvas", picture(R"(width="800" height="600" viewBox="0 0 800 600")"), "canvas"},
         {"a repeated index",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  good_elements + R"(<g id="element-0"><rect x="500" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
          "two elements have index 0"},
         {"an index that is no number",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")", R"(<g id="element-x"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         picture(CANVAS, R"(<g id="element-x"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
          "not a whole number"},
-        {"no outline", picture(R"(width="900" height="675" viewBox="0 0 900 675")", good_elements, ""), "no <g id=\"outline\">"},
-        {"no element", picture(R"(width="900" height="675" viewBox="0 0 900 675")", "", outline), "no <g id=\"element-K\">"},
+        {"no outline", picture(CANVAS, good_elements, ""), "no <g id=\"outline\">"},
+        {"no element", picture(CANVAS, "", outline), "no <g id=\"element-K\">"},
         {"drawing outside the groups",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")", good_elements + R"(<rect x="0" y="0" width="10" height="10"/>)", outline),
+         picture(CANVAS, good_elements + R"(<rect x="0" y="0" width="10" height="10"/>)", outline),
          "at the top level"},
         {"overlapping elements",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  good_elements + R"(<g id="element-1"><rect x="250" y="250" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
          "overlap"},
         {"an element between the sample points",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  good_elements + R"(<g id="element-1"><rect x="400" y="400" width="17" height="17" fill="#FFFFFF"/></g>)", outline),
          "sample grid"},
         {"an element too small for a finger",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  good_elements + R"(<g id="element-1"><rect x="500" y="400" width="70" height="200" fill="#FFFFFF"/></g>)", outline),
          "less than 80x80"},
         {"a sliver",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  good_elements + R"(<g id="element-1"><rect x="500" y="300" width="30" height="300" fill="#FFFFFF"/><rect x="500" y="300" width="300" height="30" fill="#FFFFFF"/></g>)", outline),
          "nowhere thicker"},
+        {"a region in two pieces",
+         picture(CANVAS,
+                 good_elements + R"(<g id="element-1"><rect x="450" y="100" width="200" height="200" fill="#FFFFFF"/><rect x="450" y="400" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "pieces are apart"},
+        {"a sliver off a wide region",
+         picture(CANVAS,
+                 good_elements + R"(<g id="element-1"><rect x="450" y="100" width="200" height="200" fill="#FFFFFF"/><rect x="650" y="150" width="150" height="30" fill="#FFFFFF"/></g>)", outline),
+         "a sliver thinner than 40 px runs"},
+        {"a region too narrow for the widest number",
+         picture(CANVAS,
+                 good_elements + R"(<g id="element-1"><rect x="500" y="100" width="100" height="300" fill="#FFFFFF"/></g>)", outline),
+         "no room for its number"},
+        {"a number only on a face",
+         picture(CANVAS,
+                 good_elements + R"(<g id="no-label"><rect x="100" y="130" width="200" height="140"/></g>)", outline),
+         "no room for its number"},
+        {"a number shifted off its region",
+         picture(CANVAS,
+                 R"(<g id="element-0" data-label-dy="3"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "does not lie on its region"},
+        {"two numbers side by side",
+         picture(CANVAS,
+                 R"(<g id="element-0" data-label-dx="1.9"><rect x="100" y="100" width="300" height="200" fill="#FFFFFF"/></g>
+                    <g id="element-1" data-label-dx="-1.9"><rect x="400" y="100" width="300" height="200" fill="#FFFFFF"/></g>)",
+                 R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><path d="M400 100 V300"/></g>)"),
+         "their numbers stand closer than 20 px"},
+        {"a small region in a notch of a large one, which the medium brush covers from there",
+         picture(CANVAS,
+                 R"(<g id="element-0"><path d="M100 100 H400 V200 H500 V100 H800 V400 H100 Z" fill="#FFFFFF"/></g>
+                    <g id="element-1"><rect x="400" y="100" width="100" height="100" fill="#FFFFFF"/></g>)",
+                 R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><path d="M100 100 H400 V200 H500 V100 H800 V400 H100 Z"/></g>)"),
+         "element-1: painting element-0 inside its outline with the medium brush covers"},
+        {"a waiver of a rule the region keeps",
+         picture(CANVAS,
+                 R"(<g id="element-0" data-bake-waive="apart"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "remove the waiver"},
+        {"a waiver of no rule",
+         picture(CANVAS,
+                 R"(<g id="element-0" data-bake-waive="size"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
+         "names no rule"},
         {"a label offset that is no number",
-         picture(R"(width="900" height="675" viewBox="0 0 900 675")",
+         picture(CANVAS,
                  R"(<g id="element-0" data-label-dx="left"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),
          "not a number"},
     };
@@ -155,6 +197,34 @@ TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
         EXPECT_NE(bake.messages.find("level05.svg"), std::string::npos) << c.what;
         EXPECT_FALSE(dir.exists("res/levels/level05.json")) << c.what;
     }
+}
+
+TEST(BakeLevel, PlacesNumbersOffTheFacesAndLetsAWaivedRuleThrough) {
+    twtest::TempDir dir;
+    // A face on the left half of a wide region: the number goes to the right half; the zone itself is
+    // drawn in no layer.
+    Bake bake = run_bake(dir, picture(CANVAS,
+                                      R"(<g id="element-0"><rect x="100" y="100" width="400" height="200" fill="#FFFFFF"/></g>
+                                         <g id="no-label"><rect x="100" y="100" width="200" height="200" fill="#000"/></g>)",
+                                      R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><rect x="100" y="100" width="400" height="200"/></g>)"));
+    ASSERT_EQ(bake.status, 0) << bake.messages;
+    auto level = nlohmann::json::parse(dir.read("res/levels/level05.json"));
+    const double x = level["elements"][0]["center"][0].get<double>() + 450;  // canvas pixels
+    EXPECT_GE(x - 60, 300 - 1) << "the number's box reaches onto the face";
+    EXPECT_LE(x + 60, 500 + 6);
+    rt::Image base = read_png(dir, "res/assets/levels/level05_base.png");
+    rt::Image e0 = read_png(dir, "res/assets/levels/level05_e0.png");
+    EXPECT_EQ(base.pixel(200, 200)[3], 0);
+    EXPECT_EQ(e0.pixel(200, 200)[3], 255);
+
+    // A region in two pieces passes with its waiver, and the bake still tells of the fault.
+    twtest::TempDir waived;
+    bake = run_bake(waived, picture(CANVAS,
+                                    R"(<g id="element-0" data-bake-waive="apart"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/><rect x="500" y="100" width="200" height="200" fill="#FFFFFF"/></g>)",
+                                    R"(<g id="outline" stroke="#4B3328"><path d="M0 0"/></g>)"));
+    EXPECT_EQ(bake.status, 0) << bake.messages;
+    EXPECT_NE(bake.messages.find("waived: element-0: its pieces are apart"), std::string::npos) << bake.messages;
+    EXPECT_TRUE(waived.exists("res/levels/level05.json"));
 }
 
 #else
