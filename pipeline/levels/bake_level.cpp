@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
     // Neighbours: regions that share a stretch of border across an outline stroke, so the game can give
     // them different colours. Written both ways, so each list names every region that touches it. On
     // the way: a region that the medium brush covers enough for a verdict while a child paints its
-    // neighbour inside the neighbour's own outline has no room to be painted around.
+    // neighbour with stamps on the neighbour's own sample points has no room to be painted around.
     std::set<std::pair<int, int>> touching;
     for (Element& e : elements) {
         std::vector<float> near = bake::distance_to(e.inside);
@@ -429,12 +429,16 @@ int main(int argc, char** argv) {
             if (owner[i] >= 0 && owner[i] != e.index && near[i] <= TOUCH_GAP) ++close[owner[i]];
         for (const auto& [other, area] : close)
             if (area >= TOUCH_AREA) touching.insert({std::min(e.index, other), std::max(e.index, other)});
+        bake::Mask samples(CANVAS_W, CANVAS_H);
+        for (int y = 0; y < CANVAS_H; y += SAMPLE_GRID)
+            for (int x = 0; x < CANVAS_W; x += SAMPLE_GRID) samples.on[(size_t)y * CANVAS_W + x] = e.inside.at(x, y);
+        const std::vector<float> stamped = bake::distance_to(samples);
         for (const Element& small : elements) {
             if (&small == &e) continue;
-            const double share = bake::share_within(small.inside, near, MEDIUM_BRUSH, SAMPLE_GRID);
+            const double share = bake::share_within(small.inside, stamped, MEDIUM_BRUSH, SAMPLE_GRID);
             if (share >= VERDICT_COVER)
                 faults.push_back({small.index, "room", "element-" + std::to_string(small.index) + ": painting element-" +
-                                 std::to_string(e.index) + " inside its outline with the medium brush covers " +
+                                 std::to_string(e.index) + " on its sample points with the medium brush covers " +
                                  std::to_string((int)(share * 100)) + " % of it; give it room"});
         }
     }

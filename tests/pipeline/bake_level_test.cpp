@@ -175,7 +175,7 @@ TEST(BakeLevel, RefusesPicturesThePaintScreenCannotUse) {
                  R"(<g id="element-0"><path d="M100 100 H400 V200 H500 V100 H800 V400 H100 Z" fill="#FFFFFF"/></g>
                     <g id="element-1"><rect x="400" y="100" width="100" height="100" fill="#FFFFFF"/></g>)",
                  R"(<g id="outline" fill="none" stroke="#4B3328" stroke-width="6"><path d="M100 100 H400 V200 H500 V100 H800 V400 H100 Z"/></g>)"),
-         "element-1: painting element-0 inside its outline with the medium brush covers"},
+         "element-1: painting element-0 on its sample points with the medium brush covers"},
         {"a waiver of a rule the region keeps",
          picture(CANVAS,
                  R"(<g id="element-0" data-bake-waive="apart"><rect x="100" y="100" width="200" height="200" fill="#FFFFFF"/></g>)", outline),

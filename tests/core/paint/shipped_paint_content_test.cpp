@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -203,6 +204,31 @@ TEST_F(ShippedPaintContent, EachTypeAllowsTheColoursAChildWouldPickForIt) {
         {{4, 5}, "night_sky"}, {{12, 5}, "night_sky"}, {{6, 5}, "spout"}, {{3, 6}, "cloud"}};
     for (const auto& [at, type] : named)
         EXPECT_EQ(PaintObjectMap::type_id(at.first, at.second), type) << at.first << "/" << at.second;
+}
+
+// The outline as the child sees it (the game draws it at 70 % on the paper) reads as a bold warm brown,
+// darker and warmer than the grey #7F6C61 the interface's outline brown gives there.
+TEST_F(ShippedPaintContent, TheOutlineSeenAtSeventyPercentIsABoldWarmBrown) {
+    const int paper[3] = {0xFF, 0xFB, 0xF1};
+    const int grey[3] = {0x7F, 0x6C, 0x61};
+    for (int level = 1; level <= 20; ++level) {
+        auto file = PaintLevel::load(level);
+        ASSERT_TRUE(file) << level;
+        auto outline = load_layer(file->base_image);
+        ASSERT_TRUE(outline) << level;
+        std::map<uint32_t, int> count;  // the line colour: the most common fully opaque colour
+        for (int y = 0; y < outline->height; ++y)
+            for (int x = 0; x < outline->width; ++x) {
+                const uint8_t* p = outline->pixel(x, y);
+                if (p[3] == 255) ++count[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]];
+            }
+        ASSERT_FALSE(count.empty()) << level;
+        const uint32_t line = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        int seen[3];
+        for (int c = 0; c < 3; ++c) seen[c] = (int)std::lround(0.7 * (int)(line >> (16 - 8 * c) & 0xFF) + 0.3 * paper[c]);
+        for (int c = 0; c < 3; ++c) EXPECT_LE(seen[c], grey[c] - 10) << "level " << level << " channel " << c;
+        EXPECT_GT(seen[0] - seen[2], grey[0] - grey[2] + 4) << "level " << level << ": not warmer than the grey";
+    }
 }
 
 }  // namespace
