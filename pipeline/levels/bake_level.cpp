@@ -476,15 +476,17 @@ int main(int argc, char** argv) {
         Element& e = elements[k];
         const std::string id = "element-" + std::to_string(e.index);
         const bool fixed = e.dx != 0 || e.dy != 0;
-        // Depth among the places where the box fits, clear of the numbers placed (for a hand-set offset,
-        // or a region without room, which is a fault: anywhere on the region, as the offset is checked).
+        // Depth among the places where the box fits, clear of the numbers placed. A hand-set offset
+        // starts anywhere on the region (the shifted box is checked); a region without room, which is a
+        // fault, still gets the best place there is: clear of the others and off the faces, else off
+        // the faces, else anywhere on it.
         const std::vector<float> depth = bake::inside_depth(e.inside);
-        enum class Need { BOX, OFF_FACE, REGION };
+        enum class Need { BOX, CLEAR_OFF_FACE, OFF_FACE, REGION };
         auto place = [&](Need need, int& bx, int& by) {
             auto candidate = [&](size_t i) {
                 if (need == Need::REGION) return e.inside.on[i] != 0;
                 if (need == Need::OFF_FACE) return e.inside.on[i] && !no_label.on[i];
-                if (!fits[k].on[i]) return false;
+                if (need == Need::BOX ? !fits[k].on[i] : !(e.inside.on[i] && !no_label.on[i])) return false;
                 for (const Element* other : placed)
                     if (!clear_of((double)(i % CANVAS_W) + 0.5, (double)(i / CANVAS_W) + 0.5, *other)) return false;
                 return true;
@@ -506,7 +508,7 @@ int main(int argc, char** argv) {
         if (!place(fixed ? Need::REGION : Need::BOX, bx, by)) {
             faults.push_back({e.index, "number", id + ": no room for its number: a " + std::to_string(LABEL_W) + " x " +
                              std::to_string(LABEL_H) + " px box fits nowhere on it, off the faces and clear of the other numbers"});
-            if (!place(Need::OFF_FACE, bx, by)) place(Need::REGION, bx, by);
+            if (!place(Need::CLEAR_OFF_FACE, bx, by) && !place(Need::OFF_FACE, bx, by)) place(Need::REGION, bx, by);
         }
         e.center_x = bx + 0.5;
         e.center_y = by + 0.5;
