@@ -216,14 +216,19 @@ TEST_F(ShippedPaintContent, TheOutlineSeenAtSeventyPercentIsABoldWarmBrown) {
         ASSERT_TRUE(file) << level;
         auto outline = load_layer(file->base_image);
         ASSERT_TRUE(outline) << level;
-        std::map<uint32_t, int> count;  // the line colour: the most common fully opaque colour
+        // The line colour: the darkest fully opaque colour that covers a stretch of lines (not a pale
+        // sky wash, not a few pixels of a small dark detail).
+        std::map<uint32_t, int> count;
         for (int y = 0; y < outline->height; ++y)
             for (int x = 0; x < outline->width; ++x) {
                 const uint8_t* p = outline->pixel(x, y);
                 if (p[3] == 255) ++count[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]];
             }
-        ASSERT_FALSE(count.empty()) << level;
-        const uint32_t line = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        auto sum = [](uint32_t c) { return (int)(c >> 16 & 0xFF) + (int)(c >> 8 & 0xFF) + (int)(c & 0xFF); };
+        uint32_t line = 0xFFFFFF;
+        for (const auto& [c, n] : count)
+            if (n >= 2000 && sum(c) < sum(line)) line = c;
+        ASSERT_NE(line, 0xFFFFFFu) << level << ": no line colour";
         int seen[3];
         for (int c = 0; c < 3; ++c) seen[c] = (int)std::lround(0.7 * (int)(line >> (16 - 8 * c) & 0xFF) + 0.3 * paper[c]);
         for (int c = 0; c < 3; ++c) EXPECT_LE(seen[c], grey[c] - 10) << "level " << level << " channel " << c;
