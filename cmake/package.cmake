@@ -20,7 +20,7 @@ install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\"
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintwise)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Tintwise Team <team@tintwise.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "painting and counting game for young children")
 set(CPACK_PACKAGE_DESCRIPTION "Paint-by-numbers pictures whose paint pots carry the answers of the examples\n written on the picture, math practice with draggable apples and fraction slates, and a fact-family game.")

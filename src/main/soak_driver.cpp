@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <condition_variable>
 #include <cstdio>
@@ -458,51 +459,48 @@ int Soak::run() {
 
 }  // namespace
 
-std::optional<SoakOptions> soak_options_from_args(const std::vector<std::string>& args, int frames,
-                                                  std::string* error) {
-    std::optional<SoakOptions> options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool has_next = i + 1 < args.size();
-        if (a == "--soak-trace") {
-            if (!options) options = SoakOptions{};
-            options->trace = true;
-            continue;
-        }
-        if (a == "--soak" || a == "--soak-memory-mb" || a == "--soak-events") {
-            if (!has_next) {
-                if (error) *error = a + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = args[++i];
-            if (!options) options = SoakOptions{};
-            if (a == "--soak") {
-                int64_t seed = 0;
-                if (!rt::parse_int(value, seed, 0, INT64_MAX)) {
-                    if (error) *error = "--soak needs a whole-number seed, not \"" + value + "\"";
-                    return std::nullopt;
-                }
-                options->seed = (uint64_t)seed;
-            } else if (a == "--soak-events") {
-                int64_t events = 0;
-                if (!rt::parse_int(value, events, 1, INT64_MAX)) {
-                    if (error) *error = "--soak-events needs a positive whole number, not \"" + value + "\"";
-                    return std::nullopt;
-                }
-                options->events = events;
-            } else {
-                double mb = 0;
-                if (!rt::parse_real(value, mb) || !(mb > 0)) {
-                    if (error) *error = "--soak-memory-mb needs a positive number, not \"" + value + "\"";
-                    return std::nullopt;
-                }
-                options->memory_growth_mb = mb;
-            }
-        }
-    }
-    if (options && frames > 0) options->frames = frames;
-    else if (options && options->events > 0) options->frames = INT64_MAX;
-    return options;
+std::vector<rt::cli::Option> soak_command_options(std::optional<SoakOptions>& soak) {
+    // Any of the soak's options asks for a soak; --soak itself gives the seed (0 without it).
+    auto options = [&soak]() -> SoakOptions& {
+        if (!soak) soak = SoakOptions{};
+        return *soak;
+    };
+    return {
+        {"--soak", "SEED", "random-input soak instead of a player, with this seed (the same seed plays the same run)",
+         [options](const std::string& value) {
+             int64_t seed = 0;
+             if (!rt::parse_int(value, seed, 0, INT64_MAX))
+                 return "--soak needs a whole-number seed, not '" + value + "'";
+             options().seed = (uint64_t)seed;
+             return std::string();
+         }},
+        {"--soak-events", "N", "end the soak after N events instead of after --frames N frames (default 20000)",
+         [options](const std::string& value) {
+             int64_t events = 0;
+             if (!rt::parse_int(value, events, 1, INT64_MAX))
+                 return "--soak-events needs a positive whole number, not '" + value + "'";
+             options().events = events;
+             return std::string();
+         }},
+        {"--soak-memory-mb", "MB", "memory the soak may grow by since its first screen change (default 8)",
+         [options](const std::string& value) {
+             double mb = 0;
+             if (!rt::parse_real(value, mb) || !(mb > 0) || !std::isfinite(mb))
+                 return "--soak-memory-mb needs a positive number, not '" + value + "'";
+             options().memory_growth_mb = mb;
+             return std::string();
+         }},
+        {"--soak-trace", "", "print each screen switch, resize and language change of the soak",
+         [options](const std::string&) {
+             options().trace = true;
+             return std::string();
+         }},
+    };
+}
+
+void finish_soak_options(std::optional<SoakOptions>& soak, int frames) {
+    if (soak && frames > 0) soak->frames = frames;
+    else if (soak && soak->events > 0) soak->frames = INT64_MAX;
 }
 
 int run_soak(rt::App& app, const SoakOptions& options) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platform/command_line.h"
+
 namespace rt { class App; }
 
 namespace tw {
@@ -26,12 +28,12 @@ struct SoakOptions {
     bool trace = false;            // print every screen switch, resize and language change (--soak-trace)
 };
 
-// The soak options when the arguments ask for a soak (--soak SEED, --soak-events N, --soak-memory-mb MB,
-// --soak-trace), else nullopt; `frames` is the run's frame count (--frames), used when positive (with
-// --soak-events and no frame count the frames are not limited). A malformed value gives nullopt and an
-// error in `error`.
-std::optional<SoakOptions> soak_options_from_args(const std::vector<std::string>& args, int frames,
-                                                  std::string* error);
+// The soak's rows of the game's option table (--soak SEED, --soak-events N, --soak-memory-mb MB,
+// --soak-trace); any of them fills `soak`, which must outlive the parse.
+std::vector<rt::cli::Option> soak_command_options(std::optional<SoakOptions>& soak);
+// After the parse: the run's frame count (--frames) when positive; with --soak-events and no frame
+// count the frames are not limited.
+void finish_soak_options(std::optional<SoakOptions>& soak, int frames);
 // Runs the soak on an initialised App; 0 when every check held, 1 otherwise.
 int run_soak(rt::App& app, const SoakOptions& options);
 

@@ -3,7 +3,8 @@
 // tweened motion and a repeating particle burst. Uses the runtime alone (no services, no resources), so
 // the renderer can be looked at apart from the game.
 //
-//   tintwise-demo [--headless] [--size WxH] [--frames N] [--capture FILE]
+//   tintwise-demo [--headless] [--size WxH] [--windowed|--fullscreen] [--frames N] [--capture FILE]
+//                 [--res DIR] [--user-dir DIR]
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/app.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/scene/node.h"
 #include "runtime/scene/particles.h"
 #include "runtime/scene/scene_tree.h"
@@ -204,7 +206,13 @@ void build_demo_scene(Node* root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    rt::AppConfig config = rt::parse_app_args(argc, argv);
+    rt::AppConfig config;
+    rt::cli::Program program;
+    program.name = "tintwise-demo";
+    program.synopsis = "[OPTION]...";
+    program.about = "The runtime's check scene: sprites, shapes, text in six scripts, tweens and particles.";
+    program.options = rt::app_options(config);
+    if (int code = rt::cli::read_command_line(program, argc, argv); code >= 0) return code;
     // The same 1024 x 768 design view as the game, so the scene looks alike in every window size.
     config.design_width = 1024;
     config.design_height = 768;

@@ -24,6 +24,7 @@
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/app.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
@@ -345,18 +346,19 @@ bool page_tinted(rt::App& app, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    rt::AppConfig config = rt::parse_app_args(argc, argv);
+    rt::AppConfig config;
     std::string out;
-    for (size_t i = 0; i < config.args.size(); ++i) {
-        if (config.args[i] == "--out" && i + 1 < config.args.size()) out = config.args[++i];
-        else if (config.args[i].rfind("--out=", 0) == 0) out = config.args[i].substr(6);
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: tintwise-gallery --out DIR [--res DIR]\n");
-        return 2;
-    }
+    rt::cli::Program program;
+    program.name = "tintwise-gallery";
+    program.synopsis = "--out DIR [OPTION]...";
+    program.about = "Draws the toolkit's pages (buttons, labels, captions, scripts, bursts, pictures) as PNGs into DIR.";
+    program.options = {rt::cli::text_option("--out", "DIR", "folder the pages are written to (made when missing)", out)};
+    for (rt::cli::Option& o : rt::app_options(config, rt::APP_RES)) program.options.push_back(std::move(o));
+    program.finish = [&out] { return out.empty() ? std::string("--out DIR is required") : std::string(); };
+    if (int code = rt::cli::read_command_line(program, argc, argv); code >= 0) return code;
     config.headless = true;
     config.audio = false;
+    config.user_dir = out;  // the pages need no user data: the player's folder is left alone
     rt::App app;
     if (!app.init(config)) return 1;
     std::error_code ec;

@@ -17,6 +17,8 @@
 #include "core/paint/paint_palette.h"
 #include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
+#include "runtime/platform/app.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 
@@ -99,18 +101,31 @@ int preview(int level, const std::filesystem::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out_dir, res_dir = rt::files::default_res_root();
+    rt::AppConfig paths;
+    paths.res_dir = rt::files::default_res_root();
+    std::string out_dir;
     std::vector<int> levels;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out_dir = argv[++i];
-        else if (a == "--res" && i + 1 < argc) res_dir = argv[++i];
-        else levels.push_back(std::atoi(a.c_str()));
-    }
-    if (out_dir.empty() || levels.empty()) {
-        std::fprintf(stderr, "usage: tintwise-level-preview --out DIR [--res DIR] LEVEL...\n");
-        return 2;
-    }
+    rt::cli::Program program;
+    program.name = "tintwise-level-preview";
+    program.synopsis = "--out DIR [--res DIR] LEVEL...";
+    program.about = "Writes each level's first look, a painting with its samples and labels, and its thumbnail into DIR.";
+    program.options = {rt::cli::text_option("--out", "DIR", "folder the pictures are written to (made when missing)", out_dir)};
+    for (rt::cli::Option& o : rt::app_options(paths, rt::APP_RES)) program.options.push_back(std::move(o));
+    program.take_operand = [&levels](const std::string& v) {
+        int level = 0;
+        std::string why = rt::cli::take_int("LEVEL", v, tw::PaintLevel::MIN_LEVEL, tw::PaintLevel::MAX_LEVEL, level);
+        if (why.empty()) levels.push_back(level);
+        return why;
+    };
+    program.operand_help = "LEVEL: a paint level, " + std::to_string(tw::PaintLevel::MIN_LEVEL) + " to " +
+                           std::to_string(tw::PaintLevel::MAX_LEVEL) + "; one or more.";
+    program.finish = [&] {
+        if (out_dir.empty()) return std::string("--out DIR is required");
+        if (levels.empty()) return std::string("no LEVEL given");
+        return std::string();
+    };
+    if (int code = rt::cli::read_command_line(program, argc, argv); code >= 0) return code;
+    const std::string& res_dir = paths.res_dir;
     rt::files::set_res_root(res_dir);
     std::filesystem::create_directories(out_dir);
     int rc = 0;

@@ -6,7 +6,7 @@
 //
 //   tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@
 #include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
+#include "runtime/platform/app.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 
@@ -35,24 +37,23 @@ std::vector<int> allowed_painting(int level, const tw::PaintLevelFile& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out_file, res_dir = rt::files::default_res_root();
-    unsigned seed = 2026;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out_file = argv[++i];
-        else if (a == "--res" && i + 1 < argc) res_dir = argv[++i];
-        else if (a == "--seed" && i + 1 < argc) seed = (unsigned)std::strtoul(argv[++i], nullptr, 10);
-        else {
-            std::fprintf(stderr, "usage: tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]\n");
-            return 2;
-        }
-    }
-    if (out_file.empty()) {
-        std::fprintf(stderr, "usage: tintwise-level-sheet --out FILE.png [--res DIR] [--seed N]\n");
-        return 2;
-    }
+    rt::AppConfig paths;
+    paths.res_dir = rt::files::default_res_root();
+    std::string out_file;
+    int seed = 2026;
+    rt::cli::Program program;
+    program.name = "tintwise-level-sheet";
+    program.synopsis = "--out FILE.png [--res DIR] [--seed N]";
+    program.about = "Draws every paint level plain and painted in allowed colours into one PNG.";
+    program.options = {rt::cli::text_option("--out", "FILE.png", "the sheet to write (its folder is made when missing)", out_file)};
+    for (rt::cli::Option& o : rt::app_options(paths, rt::APP_RES)) program.options.push_back(std::move(o));
+    program.options.push_back({"--seed", "N", "seed of the colour choices (default 2026; the same seed paints alike)",
+                               [&seed](const std::string& v) { return rt::cli::take_int("--seed", v, 0, INT32_MAX, seed); }});
+    program.finish = [&out_file] { return out_file.empty() ? std::string("--out FILE.png is required") : std::string(); };
+    if (int code = rt::cli::read_command_line(program, argc, argv); code >= 0) return code;
+    const std::string& res_dir = paths.res_dir;
     rt::files::set_res_root(res_dir);
-    rt::sys::rng().seed(seed);
+    rt::sys::rng().seed((unsigned)seed);
 
     const int thumb_w = tw::PaintSave::THUMB_W, th = tw::PaintSave::THUMB_H;
     const int cell_w = 2 * thumb_w + GAP + MARGIN, cell_h = th + MARGIN;

@@ -5,20 +5,19 @@
 #include <string>
 
 #include "core/sound/music_library.h"
+#include "runtime/platform/app.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/platform/files.h"
 
 int main(int argc, char** argv) {
-    std::string res;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--res" && i + 1 < argc) {
-            res = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: %s [--res DIR]\n", argv[0]);
-            return 2;
-        }
-    }
-    rt::files::set_res_root(res.empty() ? rt::files::default_res_root() : res);
+    rt::AppConfig paths;
+    rt::cli::Program program;
+    program.name = "tintwise-scan-music";
+    program.synopsis = "[--res DIR]";
+    program.about = "Lists the music folder of a resource tree, writes music/catalog.json there and prints the tracks.";
+    program.options = rt::app_options(paths, rt::APP_RES);
+    if (int code = rt::cli::read_command_line(program, argc, argv); code >= 0) return code;
+    rt::files::set_res_root(paths.res_dir.empty() ? rt::files::default_res_root() : paths.res_dir);
 
     bool written = false;
     const auto summary = tw::MusicLibrary::write_catalog(&written);

@@ -7,6 +7,7 @@
 #include "runtime/platform/app.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
+#include "runtime/platform/log.h"
 #include "runtime/draw/image.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/platform/system.h"
@@ -16,41 +17,75 @@
 
 using namespace rt;
 
-TEST(AppArgs, RuntimeOptionsAreTakenAndTheRestLeftForTheProgram) {
-    AppConfig c = parse_app_args({"--headless", "--size", "800x600", "--frames=12", "--capture", "/tmp/x.png",
-                                  "--res", "R", "--user-dir=U", "math_game@30", "--", "--frames", "9"});
+namespace {
+
+// The runtime's options read as a program with them all would read them; `error` gets the message.
+AppConfig parse_app_args(const std::vector<std::string>& args, cli::Outcome* outcome = nullptr,
+                         std::string* error = nullptr, std::vector<std::string>* operands = nullptr) {
+    AppConfig c;
+    cli::Program p;
+    p.name = "test";
+    p.options = app_options(c);
+    std::vector<std::string> rest;
+    p.take_operand = [&rest](const std::string& a) {
+        rest.push_back(a);
+        return std::string();
+    };
+    cli::Parsed parsed = cli::parse(p, args);
+    if (outcome) *outcome = parsed.outcome;
+    if (error) *error = parsed.error;
+    if (operands) *operands = rest;
+    return c;
+}
+
+}  // namespace
+
+TEST(AppArgs, RuntimeOptionsAreTakenAndOperandsLeftForTheProgram) {
+    twtest::TempDir res;
+    std::vector<std::string> operands;
+    cli::Outcome outcome{};
+    AppConfig c = parse_app_args({"--headless", "--size", "800x600", "--frames=12", "--capture", "/tmp/x.png", "--res",
+                                  res.path(), "--user-dir=U", "math_game@30", "--", "--frames", "9"},
+                                 &outcome, nullptr, &operands);
+    EXPECT_EQ(outcome, cli::Outcome::RUN);
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.width, 800);
     EXPECT_EQ(c.height, 600);
     EXPECT_EQ(c.frames, 12);
     EXPECT_EQ(c.capture, "/tmp/x.png");
-    EXPECT_EQ(c.res_dir, "R");
+    EXPECT_EQ(c.res_dir, res.path());
     EXPECT_EQ(c.user_dir, "U");
-    EXPECT_EQ(c.args, (std::vector<std::string>{"math_game@30", "--frames", "9"}));
+    EXPECT_EQ(operands, (std::vector<std::string>{"math_game@30", "--frames", "9"}));
 }
 
 TEST(AppArgs, WindowModeFlags) {
-    EXPECT_FALSE(parse_app_args(std::vector<std::string>{}).fullscreen);
+    EXPECT_FALSE(parse_app_args({}).fullscreen);
     EXPECT_TRUE(parse_app_args({"--fullscreen"}).fullscreen);
     EXPECT_FALSE(parse_app_args({"--fullscreen", "--windowed"}).fullscreen);  // the last one wins
 }
 
-TEST(AppArgs, MalformedValuesKeepTheDefaults) {
-    struct Case { std::vector<std::string> argv; };
-    for (const Case& k : {Case{{"--size", "800"}}, Case{{"--size", "0x600"}}, Case{{"--size", "axb"}},
-                          Case{{"--size", "800x600x2"}}, Case{{"--frames", "-3"}}, Case{{"--frames", "ten"}},
-                          Case{{"--frames"}}, Case{{"--size=99999x5"}}}) {
-        AppConfig c = parse_app_args(k.argv);
-        EXPECT_EQ(c.width, 1024) << k.argv[0];
-        EXPECT_EQ(c.height, 768);
-        EXPECT_EQ(c.frames, -1);
-        EXPECT_TRUE(c.args.empty());
+TEST(AppArgs, MalformedValuesAreRefusedNamingTheOption) {
+    struct Case {
+        std::vector<std::string> argv;
+        const char* says;
+    };
+    for (const Case& k : {Case{{"--size", "800"}, "--size"}, Case{{"--size", "0x600"}, "--size"},
+                          Case{{"--size", "axb"}, "--size"}, Case{{"--size", "800x600x2"}, "--size"},
+                          Case{{"--size=16384x16384"}, "8192"}, Case{{"--size", "8193x600"}, "8192"},
+                          Case{{"--frames", "-3"}, "--frames"}, Case{{"--frames", "ten"}, "--frames"},
+                          Case{{"--frames"}, "needs a value"}, Case{{"--headless=1"}, "takes no value"},
+                          Case{{"--res", "/nonexistent/res"}, "--res"}, Case{{"--user-dir="}, "--user-dir"},
+                          Case{{"--sise", "800x600"}, "unknown option '--sise'"}}) {
+        cli::Outcome outcome{};
+        std::string error;
+        parse_app_args(k.argv, &outcome, &error);
+        EXPECT_EQ(outcome, cli::Outcome::BAD) << k.argv[0];
+        EXPECT_NE(error.find(k.says), std::string::npos) << k.argv[0] << ": " << error;
     }
-    char prog[] = "tintwise", a1[] = "--headless", a2[] = "shot";
-    char* argv[] = {prog, a1, a2};
-    AppConfig c = parse_app_args(3, argv);
-    EXPECT_TRUE(c.headless);
-    EXPECT_EQ(c.args, (std::vector<std::string>{"shot"}));
+    // The largest side still allowed.
+    AppConfig c = parse_app_args({"--size", "8192x64"});
+    EXPECT_EQ(c.width, 8192);
+    EXPECT_EQ(c.height, 64);
 }
 
 namespace {
@@ -148,6 +183,7 @@ TEST(AppHeadless, FrameLimitAndCaptureWriteAPngOfTheViewSize) {
     twtest::TempDir dir, user;
     AppConfig c = parse_app_args({"--headless", "--size", "200x120", "--frames", "3", "--capture",
                                   dir.file("shot.png"), "--user-dir", user.path()});
+    ASSERT_EQ(c.frames, 3);
     int shutdowns = 0;
     uint64_t frames_at_shutdown = 0;
     {
@@ -203,6 +239,21 @@ TEST(AppHeadless, ResizeNotifiesListenersAndRedrawsTexturesOnTheNewTarget) {
     EXPECT_EQ(img.height, 90);
     EXPECT_EQ(img.get_pixel(20, 20), Color(1, 0, 0, 1));
     sys::remove_resize_listener(id);
+}
+
+TEST(AppHeadless, AnOverLargeSizeIsClampedTo8192WithALogLine) {
+    std::vector<std::string> lines;
+    set_log_sink([&](bool, const std::string& m) { lines.push_back(m); });
+    {
+        twtest::Harness h(100, 80);
+        h.app().resize(20000, 40);
+        EXPECT_EQ(h.app().config().width, 8192);
+        EXPECT_EQ(h.app().config().height, 40);
+        EXPECT_EQ(h.capture().width, 8192);
+    }
+    set_log_sink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "size 20000x40 clamped to 8192x40");
 }
 
 TEST(AppHeadless, TrimmingMemoryKeepsTheFrameAndTheTexturesOnScreen) {

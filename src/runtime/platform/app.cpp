@@ -116,6 +116,16 @@ bool App::make_headless_target(int width, int height) {
 
 namespace {
 
+// Keeps a window or target within 1 .. MAX_VIEW_SIDE a side, saying so when it had to.
+void clamp_view_size(int& width, int& height) {
+    int w = std::clamp(width, 1, MAX_VIEW_SIDE), h = std::clamp(height, 1, MAX_VIEW_SIDE);
+    if (w != width || h != height)
+        warn("size " + std::to_string(width) + "x" + std::to_string(height) + " clamped to " + std::to_string(w) +
+             "x" + std::to_string(h));
+    width = w;
+    height = h;
+}
+
 std::string default_user_dir() {
     char* pref = SDL_GetPrefPath("Tintwise", "tintwise");
     if (!pref) {
@@ -136,8 +146,7 @@ bool App::init(const AppConfig& config) {
         return true;
     }
     _config = config;
-    _config.width = std::clamp(_config.width, 1, 16384);
-    _config.height = std::clamp(_config.height, 1, 16384);
+    clamp_view_size(_config.width, _config.height);
     sys::reset_quit();  // a quit asked of an earlier App in this process does not end this one
 
     SDL_SetMainReady();
@@ -400,8 +409,7 @@ bool App::save_capture(const std::string& path) {
 }
 
 void App::resize(int width, int height) {
-    width = std::clamp(width, 1, 16384);
-    height = std::clamp(height, 1, 16384);
+    clamp_view_size(width, height);
     if (width == _config.width && height == _config.height) return;
     if (_config.headless && _platform->sdl_ready) {
         if (!make_headless_target(width, height)) return;  // keep the old target and size

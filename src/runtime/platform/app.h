@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/draw/image.h"
+#include "runtime/platform/command_line.h"
 #include "runtime/scene/scene_tree.h"
 
 struct SDL_Renderer;
@@ -34,14 +35,30 @@ struct AppConfig {
     // Headless only: false skips drawing in step() and draws when a frame is captured. Tests that
     // drive screens for many frames and look at a few captures run several times faster so.
     bool draw_frames = true;
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // the program's own arguments (rt::sys::args)
 };
 
-// Reads --headless, --size WxH, --frames N, --capture FILE, --res DIR, --user-dir DIR (also as
-// --name=value); everything else, and everything after "--", stays in args (the program name does not).
-// A malformed value is warned about and the default kept.
-AppConfig parse_app_args(int argc, char** argv);
-AppConfig parse_app_args(const std::vector<std::string>& argv_without_program);
+// The largest window or offscreen side: an RGBA target of 8192 x 8192 is 256 MB, and renderers commonly
+// stop at 8192 or 16384 per texture side. A larger --size is refused on the command line; App::init and
+// resize() clamp to it with a log line.
+constexpr int MAX_VIEW_SIDE = 8192;
+
+// Which of the runtime's options a program takes (a tool without a window takes no --size).
+enum AppOptionSet : unsigned {
+    APP_HEADLESS = 1u << 0,     // --headless
+    APP_SIZE = 1u << 1,         // --size WxH
+    APP_WINDOW_MODE = 1u << 2,  // --windowed, --fullscreen
+    APP_FRAMES = 1u << 3,       // --frames N
+    APP_CAPTURE = 1u << 4,      // --capture FILE
+    APP_RES = 1u << 5,          // --res DIR
+    APP_USER_DIR = 1u << 6,     // --user-dir DIR
+    APP_ALL_OPTIONS = (1u << 7) - 1,
+};
+
+// The runtime's options as rows of a program's option table, writing into `config` (which must outlive
+// the parse): --headless, --size WxH, --windowed, --fullscreen, --frames N, --capture FILE, --res DIR,
+// --user-dir DIR, those in `which`.
+std::vector<cli::Option> app_options(AppConfig& config, unsigned which = APP_ALL_OPTIONS);
 
 class App {
 public:

@@ -1,87 +1,54 @@
-// app_args.cpp: the runtime's own command-line options; whatever it does not know is left for the program.
-#include <charconv>
+// app_args.cpp: the runtime's own command-line options, as rows for a program's option table.
+#include <filesystem>
 
 #include "runtime/platform/app.h"
-#include "runtime/platform/log.h"
 #include "runtime/platform/numbers.h"
 
 namespace rt {
 
 namespace {
 
-// "WxH" with both sides whole numbers from 1 to 16384.
-bool parse_size(const std::string& text, int& w, int& h) {
+// "WxH" with both sides whole numbers from 1 to MAX_VIEW_SIDE; "" or what is wrong.
+std::string take_size(const std::string& text, int& w, int& h) {
+    std::string why = "--size wants WxH with each side from 1 to " + std::to_string(MAX_VIEW_SIDE) + ", got '" +
+                      text + "'";
     size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos) return why;
     int a = 0, b = 0;
-    if (!parse_int(text.substr(0, x), a) || !parse_int(text.substr(x + 1), b)) return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    if (!parse_int(text.substr(0, x), a, 1, MAX_VIEW_SIDE) || !parse_int(text.substr(x + 1), b, 1, MAX_VIEW_SIDE))
+        return why;
     w = a;
     h = b;
-    return true;
+    return {};
 }
 
 }  // namespace
 
-AppConfig parse_app_args(const std::vector<std::string>& argv) {
-    AppConfig c;
-    for (size_t i = 0; i < argv.size(); ++i) {
-        std::string arg = argv[i];
-        if (arg == "--") {
-            c.args.insert(c.args.end(), argv.begin() + (long)i + 1, argv.end());
-            break;
-        }
-        if (arg == "--headless") {
-            c.headless = true;
-            continue;
-        }
-        if (arg == "--fullscreen" || arg == "--windowed") {
-            c.fullscreen = arg == "--fullscreen";
-            continue;
-        }
-        // Options with a value take it from "--name=value" or from the next argument.
-        std::string name = arg, value;
-        bool inline_value = false;
-        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inline_value = true;
-        }
-        bool known = name == "--size" || name == "--frames" || name == "--capture" || name == "--res" ||
-                     name == "--user-dir";
-        if (!known) {
-            c.args.push_back(arg);
-            continue;
-        }
-        if (!inline_value) {
-            if (i + 1 >= argv.size()) {
-                warn("option " + name + " needs a value");
-                continue;
-            }
-            value = argv[++i];
-        }
-        if (name == "--size") {
-            if (!parse_size(value, c.width, c.height)) warn("--size wants WxH, got '" + value + "'");
-        } else if (name == "--frames") {
-            int n = 0;
-            if (parse_int(value, n) && n >= 1) c.frames = n;
-            else warn("--frames wants a whole number of at least 1, got '" + value + "'");
-        } else if (name == "--capture") {
-            c.capture = value;
-        } else if (name == "--res") {
-            c.res_dir = value;
-        } else if (name == "--user-dir") {
-            c.user_dir = value;
-        }
-    }
-    return c;
-}
-
-AppConfig parse_app_args(int argc, char** argv) {
-    std::vector<std::string> list;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i]) list.emplace_back(argv[i]);
-    return parse_app_args(list);
+std::vector<cli::Option> app_options(AppConfig& c, unsigned which) {
+    std::vector<cli::Option> rows;
+    auto add = [&](unsigned bit, cli::Option o) {
+        if (which & bit) rows.push_back(std::move(o));
+    };
+    add(APP_HEADLESS, {"--headless", "", "no window and no audio device; fixed 1/60 s steps, software renderer into an offscreen target",
+                       [&c](const std::string&) { c.headless = true; return std::string(); }});
+    add(APP_SIZE, {"--size", "WxH", "window or offscreen size, each side 1 to " + std::to_string(MAX_VIEW_SIDE) + " (default 1024x768)",
+                   [&c](const std::string& v) { return take_size(v, c.width, c.height); }});
+    add(APP_WINDOW_MODE, {"--windowed", "", "start in a window; F11 or Alt+Enter switches while playing",
+                          [&c](const std::string&) { c.fullscreen = false; return std::string(); }});
+    add(APP_WINDOW_MODE, {"--fullscreen", "", "start full screen; F11 or Alt+Enter switches while playing",
+                          [&c](const std::string&) { c.fullscreen = true; return std::string(); }});
+    add(APP_FRAMES, {"--frames", "N", "quit after N frames",
+                     [&c](const std::string& v) { return cli::take_int("--frames", v, 1, INT32_MAX, c.frames); }});
+    add(APP_CAPTURE, cli::text_option("--capture", "FILE", "write the last frame as PNG when quitting (works with a real window too)", c.capture));
+    add(APP_RES, {"--res", "DIR", "resource tree (default: res next to the executable, i.e. build/res)",
+                  [&c](const std::string& v) {
+                      std::error_code ec;
+                      if (!std::filesystem::is_directory(v, ec)) return "--res wants a folder, '" + v + "' is not one";
+                      c.res_dir = v;
+                      return std::string();
+                  }});
+    add(APP_USER_DIR, cli::text_option("--user-dir", "DIR", "user data directory (default: the platform's per-user folder)", c.user_dir));
+    return rows;
 }
 
 }  // namespace rt
