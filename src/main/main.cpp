@@ -5,14 +5,20 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/sound/game_audio.h"
 #include "main/soak_driver.h"
 #include "runtime/platform/app.h"
 #include "runtime/platform/command_line.h"
+#include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
@@ -54,6 +60,31 @@ rt::cli::Program game_program(rt::AppConfig& config, GameOptions& game) {
     return p;
 }
 
+// The pictures of the start screen's layout and the bitmap fonts' atlases: what the first frame shows,
+// decoded while the window opens. Runs on the prefetch worker, so it only reads files. The panels
+// ("Panel..." nodes, the about page) open later and are left to be decoded when first drawn; a picture
+// missed here (one the screen's code adds) is decoded when asked for, as without the list.
+std::vector<std::string> start_screen_pictures() {
+    std::vector<std::string> paths;
+    if (auto text = rt::files::read_res("assets/layout/start_scene.json")) {
+        // In the layout's order, which is about the order the screen asks for them.
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+            if (j.is_object()) {
+                if (auto n = j.find("name"); n != j.end() && n->is_string() && n->get<std::string>().rfind("Panel", 0) == 0)
+                    return;
+                if (auto t = j.find("texture"); t != j.end() && t->is_string())
+                    paths.push_back("assets/" + t->get<std::string>());
+            }
+            if (j.is_structured())
+                for (const auto& child : j) walk(child);
+        };
+        walk(nlohmann::json::parse(*text, nullptr, false));
+    }
+    for (const std::string& name : rt::files::list_res("assets/fonts"))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) paths.push_back("assets/fonts/" + name);
+    return paths;
+}
+
 // A children's game fills the screen; asking for a size or a window (developers, captures) keeps one.
 bool window_asked(int argc, char** argv) {
     for (int i = 1; i < argc && argv[i]; ++i) {
@@ -84,6 +115,7 @@ int main(int argc, char** argv) {
     config.design_width = 1024;
     config.design_height = 768;
     if (game.soak) config.draw_frames = false;
+    config.first_frame_pictures = start_screen_pictures;
     if (!app.init(config)) return 1;
 
     // After App::init: the services read the user directory, the resource tree and the view size.
@@ -105,5 +137,13 @@ int main(int argc, char** argv) {
     app.on_shutdown = [&] { services.reset(); };
     int code = game.soak ? tw::run_soak(app, *game.soak) : app.run();
     services.reset();
+#if !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
+    // The preferences are saved and the session log is closed: nothing the player made is left in
+    // memory. Handing back the rest (textures, the GL context, the window, the audio device, whose
+    // closing waits out two buffers) is what the system does at exit anyway, only slower: about 90 ms
+    // of the game's end. The sanitizer build still ends the long way, so its leak check sees a real end.
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
     return code;
 }

@@ -156,3 +156,79 @@ TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
     rt::clear_texture_cache();
     rt::files::set_res_root(old_root);
 }
+
+namespace {
+
+// A resource folder of its own for one test, with the texture cache and the pixel mode put back after.
+struct ResFolder {
+    twtest::TempDir dir;
+    std::string old_root = rt::files::res_root();
+    ResFolder() {
+        rt::files::set_res_root(dir.path());
+        rt::clear_texture_cache();
+    }
+    ~ResFolder() {
+        rt::release_pixels_after_upload(false);
+        rt::clear_texture_cache();
+        rt::files::set_res_root(old_root);
+    }
+};
+
+}  // namespace
+
+TEST(Texture, PrefetchedPicturesAreTheFilesPicturesAndFailuresStillWarnOnce) {
+    ResFolder res;
+    rt::Image green(3, 2, rt::Color(0, 1, 0, 1)), red(5, 4, rt::Color(1, 0, 0, 1));
+    res.dir.write("assets/green.png", rt::encode_png(green));
+    res.dir.write("assets/red.png", rt::encode_png(red));
+    res.dir.write("assets/bad.png", "not a png");
+    WarningLog log;
+    rt::prefetch_textures([] {
+        return std::vector<std::string>{"assets/green.png", "assets/bad.png", "assets/missing.png", "assets/green.png"};
+    });
+    auto g = rt::load_texture("assets/green.png");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->image().rgba, green.rgba);
+    auto r = rt::load_texture("assets/red.png");  // not prefetched: decoded as always
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->image().rgba, red.rgba);
+    for (const char* path : {"assets/bad.png", "assets/missing.png"}) {
+        EXPECT_EQ(rt::load_texture(path), nullptr) << path;
+        EXPECT_EQ(rt::load_texture(path), nullptr) << path;
+        size_t naming = 0;
+        for (const std::string& line : log.lines) naming += line.find(path) != std::string::npos;
+        EXPECT_EQ(naming, 1u) << path;
+    }
+}
+
+TEST(Texture, AWindowsPicturesDecodeWhenFirstDrawnAndLetTheirPixelsGoAfterUpload) {
+    ResFolder res;
+    rt::Image red(16, 16, rt::Color(1, 0, 0, 1));
+    res.dir.write("assets/red.png", rt::encode_png(red));
+    res.dir.write("assets/damaged.png", rt::encode_png(red).substr(0, 60));  // header whole, data cut
+    rt::release_pixels_after_upload(true);
+    auto tex = rt::load_texture("assets/red.png");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 16);  // the size is known before any decoding
+    EXPECT_FALSE(tex->holds_pixels());
+    SoftRenderer r;
+    EXPECT_EQ(r.draw_and_read(tex, 8, 8), 255);  // decoded for its first draw, in that draw
+    EXPECT_FALSE(tex->holds_pixels());           // and let go once uploaded
+    EXPECT_EQ(tex->image().rgba, red.rgba);      // a reader gets the pixels again
+    // A new renderer gets the whole picture again from the file.
+    r.destroy();
+    SoftRenderer second;
+    EXPECT_EQ(second.draw_and_read(tex, 3, 3), 255);
+    // Pictures made in memory keep their pixels (nothing to read them again from).
+    auto made = rt::Texture::from_image(red);
+    EXPECT_EQ(second.draw_and_read(made, 3, 3), 255);
+    EXPECT_TRUE(made->holds_pixels());
+    // A damaged file that shows its size draws clear, with a warning, and never crashes.
+    WarningLog log;
+    auto damaged = rt::load_texture("assets/damaged.png");
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(second.draw_and_read(damaged, 3, 3), 0);
+    EXPECT_EQ(damaged->image().rgba.size(), 16u * 16u * 4u);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("assets/damaged.png"), std::string::npos) << log.lines[0];
+}

@@ -3,8 +3,12 @@
 #include "runtime/draw/texture.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,17 +46,100 @@ std::unordered_map<std::string, int64_t>& failed_paths() {
     return *failed;
 }
 
-std::shared_ptr<Texture> read_texture(const std::string& res_path) {
+bool g_release_pixels = false;
+
+// Pictures decoded ahead on the prefetch worker. Only the worker decodes and only the main thread takes
+// or drops, under the mutex; a path in `queued` is still to come, one in `done` is ready (nullopt when
+// it could not be read or decoded, which the worker has already reported; `sizes` holds its file size).
+struct Prefetch {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::unordered_set<std::string> queued;
+    std::unordered_map<std::string, std::optional<Image>> done;
+    std::unordered_map<std::string, int64_t> sizes;
+    bool listing = false;  // the worker is still making its list: any path may yet be queued
+    std::thread worker;
+};
+
+// Deliberately leaked like the caches: a worker still running at exit must find it.
+Prefetch& prefetch() {
+    static auto* p = new Prefetch();
+    return *p;
+}
+
+void run_prefetch(std::function<std::vector<std::string>()> list_paths) {
+    Prefetch& p = prefetch();
+    std::vector<std::string> paths = list_paths ? list_paths() : std::vector<std::string>{};
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        for (const std::string& path : paths) p.queued.insert(path);
+        p.listing = false;
+    }
+    p.ready.notify_all();
+    for (const std::string& path : paths) {
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            if (!p.queued.count(path)) continue;  // dropped with the cache
+        }
+        auto bytes = files::read_res(path);
+        std::optional<Image> img;
+        if (bytes) img = decode_png(*bytes, path);
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (!p.queued.erase(path)) continue;  // dropped meanwhile, or listed twice
+        p.sizes[path] = bytes ? (int64_t)bytes->size() : -1;
+        p.done[path] = std::move(img);
+        p.ready.notify_all();
+    }
+}
+
+// The prefetched picture of a path, waiting for the worker when it is still to come; false when the
+// path was never prefetched. `img` stays empty when the worker could not read or decode it.
+bool take_prefetched(const std::string& res_path, std::optional<Image>& img, int64_t& size) {
+    Prefetch& p = prefetch();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.ready.wait(lock, [&] { return !p.listing; });
+    if (!p.queued.count(res_path) && !p.done.count(res_path)) return false;
+    p.ready.wait(lock, [&] { return p.done.count(res_path) > 0; });
+    img = std::move(p.done[res_path]);
+    size = p.sizes[res_path];
+    p.done.erase(res_path);
+    p.sizes.erase(res_path);
+    return true;
+}
+
+std::shared_ptr<Texture> read_texture(const std::string& res_path, bool deferred = false) {
+    std::optional<Image> prefetched;
+    int64_t prefetched_size = -1;
+    if (take_prefetched(res_path, prefetched, prefetched_size)) {
+        // The worker reported a failure already; this remembers it as read_texture would.
+        if (!prefetched) {
+            if (prefetched_size < 0) warn("texture missing: " + res_path);
+            failed_paths()[res_path] = prefetched_size;
+            return nullptr;
+        }
+        failed_paths().erase(res_path);
+        return Texture::from_image(std::move(*prefetched));
+    }
     auto& failed = failed_paths();
     auto known = failed.find(res_path);
     auto bytes = files::read_res(res_path);
     int64_t size = bytes ? (int64_t)bytes->size() : -1;
     if (known != failed.end() && known->second == size) return nullptr;  // the same failure again
     std::shared_ptr<Texture> tex;
-    if (bytes) {
-        if (auto img = decode_png(*bytes, res_path)) tex = Texture::from_image(std::move(*img));
-    } else {
+    if (bytes && deferred) {
+        // Only the size now (a layout needs it); the pixels when the picture is first drawn, which a
+        // panel that is never opened never is. Pictures over 4096 a side (none of the interface's)
+        // decode now, so a damaged one is refused here and never stands in as a huge clear picture.
+        int w = 0, h = 0, channels = 0;
+        auto data = reinterpret_cast<const stbi_uc*>(bytes->data());
+        if (bytes->size() <= (size_t)INT32_MAX && stbi_info_from_memory(data, (int)bytes->size(), &w, &h, &channels) &&
+            w > 0 && h > 0 && w <= 4096 && h <= 4096)
+            tex = Texture::deferred(res_path, w, h);
+    }
+    if (!bytes) {
         warn("texture missing: " + res_path);
+    } else if (!tex) {
+        if (auto img = decode_png(*bytes, res_path)) tex = Texture::from_image(std::move(*img));
     }
     if (tex) failed.erase(res_path);
     else failed[res_path] = size;
@@ -71,7 +158,37 @@ Texture::~Texture() {
     if (_sdl) SDL_DestroyTexture(_sdl);
 }
 
+std::shared_ptr<Texture> Texture::deferred(const std::string& res_path, int width, int height) {
+    Image sized;
+    sized.width = width;
+    sized.height = height;
+    auto tex = std::make_shared<Texture>(std::move(sized));
+    tex->_source = res_path;
+    tex->_released = true;
+    return tex;
+}
+
+const Image& Texture::image() const {
+    if (_released) restore_pixels();
+    return _image;
+}
+
+void Texture::restore_pixels() const {
+    _released = false;
+    auto bytes = files::read_res(_source);
+    std::optional<Image> img = bytes ? decode_png(*bytes, _source) : std::nullopt;
+    if (img && img->width == _image.width && img->height == _image.height) {
+        _image = std::move(*img);
+        return;
+    }
+    // A damaged file (decode_png said why), or one changed during the run: a clear picture of the same
+    // size keeps every reader's assumptions.
+    if (img) warn("texture " + _source + ": the file changed size during the run; drawn clear");
+    _image.rgba.assign((size_t)_image.width * _image.height * 4, 0);
+}
+
 void Texture::update(Image image) {
+    _released = false;
     _image = std::move(image);
     _failed = false;
     mark_dirty(0, 0, _image.width, _image.height);
@@ -79,6 +196,7 @@ void Texture::update(Image image) {
 
 void Texture::update_region(int x, int y, const Image& part) {
     if (part.empty() || _image.empty()) return;
+    if (_released) restore_pixels();
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(_image.width, x + part.width), y1 = std::min(_image.height, y + part.height);
     if (x0 >= x1 || y0 >= y1) return;
@@ -111,6 +229,7 @@ SDL_Texture* Texture::sdl_texture(SDL_Renderer* renderer) {
         forget_renderer_copy();
     }
     if (!_sdl) {
+        if (_released) restore_pixels();  // a new renderer needs the whole picture again
         // RGBA32 is the byte order R, G, B, A in memory on every platform, which is how Image stores pixels.
         _sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _image.width,
                                  _image.height);
@@ -130,11 +249,18 @@ SDL_Texture* Texture::sdl_texture(SDL_Renderer* renderer) {
     if (_dirty) {
         // Only the changed rows and columns go up: the glyph atlas adds one small glyph at a time.
         SDL_Rect r{_dx0, _dy0, _dx1 - _dx0, _dy1 - _dy0};
-        if (r.w > 0 && r.h > 0) SDL_UpdateTexture(_sdl, &r, _image.pixel(r.x, r.y), _image.width * 4);
+        bool whole = r.x == 0 && r.y == 0 && r.w == _image.width && r.h == _image.height;
+        bool uploaded = r.w > 0 && r.h > 0 && SDL_UpdateTexture(_sdl, &r, _image.pixel(r.x, r.y), _image.width * 4) == 0;
         _dirty = false;
+        if (g_release_pixels && uploaded && whole && !_source.empty()) {
+            std::vector<uint8_t>().swap(_image.rgba);
+            _released = true;
+        }
     }
     return _sdl;
 }
+
+void release_pixels_after_upload(bool on) { g_release_pixels = on; }
 
 void renderer_destroyed(SDL_Renderer* renderer) {
     if (!renderer) return;
@@ -145,8 +271,12 @@ void renderer_destroyed(SDL_Renderer* renderer) {
 std::shared_ptr<Texture> load_texture(const std::string& res_path) {
     auto& cache = texture_cache();
     if (auto it = cache.find(res_path); it != cache.end()) return it->second;
-    std::shared_ptr<Texture> tex = read_texture(res_path);
-    if (tex) cache.emplace(res_path, tex);
+    // A window's interface pictures decode when first drawn (see release_pixels_after_upload).
+    std::shared_ptr<Texture> tex = read_texture(res_path, g_release_pixels);
+    if (tex) {
+        tex->set_source(res_path);
+        cache.emplace(res_path, tex);
+    }
     return tex;
 }
 
@@ -169,6 +299,12 @@ std::shared_ptr<Texture> cached_texture(const std::string& res_path) {
 }
 
 void trim_texture_cache() {
+    {
+        Prefetch& p = prefetch();
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.done.clear();  // decoded ahead and never asked for
+        p.sizes.clear();
+    }
     auto& cache = texture_cache();
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.use_count() == 1) it = cache.erase(it);
@@ -184,9 +320,31 @@ void trim_texture_cache() {
 bool texture_exists(const std::string& res_path) { return files::res_exists(res_path); }
 
 void clear_texture_cache() {
+    Prefetch& p = prefetch();
+    if (p.worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            p.queued.clear();  // the worker skips the rest of its list
+        }
+        p.worker.join();
+    }
+    p.done.clear();
+    p.sizes.clear();
     texture_cache().clear();
     used_texture_cache().clear();
     failed_paths().clear();
+}
+
+void prefetch_textures(std::function<std::vector<std::string>()> list_paths) {
+    Prefetch& p = prefetch();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.listing || !p.queued.empty()) return;
+    }
+    if (p.worker.joinable()) p.worker.join();  // an earlier prefetch that has finished
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.listing = true;
+    p.worker = std::thread(run_prefetch, std::move(list_paths));
 }
 
 }  // namespace rt

@@ -6,8 +6,10 @@
 // for that renderer and makes a new one for the next renderer it meets. Comparing renderer pointers alone
 // would not do: a new renderer may be allocated at the address of the old one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/draw/image.h"
 
@@ -23,11 +25,14 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     static std::shared_ptr<Texture> from_image(Image image) { return std::make_shared<Texture>(std::move(image)); }
+    // A picture of a resource file whose pixels are decoded when first wanted (drawn, or image()).
+    static std::shared_ptr<Texture> deferred(const std::string& res_path, int width, int height);
 
     int width() const { return _image.width; }
     int height() const { return _image.height; }
     Vec2 size() const { return {(float)_image.width, (float)_image.height}; }
-    const Image& image() const { return _image; }
+    // The pixels; a picture whose pixels were let go after its upload reads them again from its file.
+    const Image& image() const;
     // Replaces the pixels (same or new size); the renderer copy is refreshed on next draw.
     void update(Image image);
     // Replaces a sub-rectangle of the pixels (used by the glyph atlas).
@@ -38,10 +43,17 @@ public:
     // Forgets the renderer copy without destroying it (its renderer is gone or going).
     void forget_renderer_copy();
     SDL_Renderer* owner() const { return _owner; }
+    // The resource file the pixels came from (load_texture sets it); such a picture may let its pixels
+    // go once uploaded (release_pixels_after_upload) and read them again when they are wanted.
+    void set_source(std::string res_path) { _source = std::move(res_path); }
+    bool holds_pixels() const { return !_released; }
 
 private:
     void mark_dirty(int x, int y, int w, int h);
-    Image _image;
+    void restore_pixels() const;
+    mutable Image _image;
+    std::string _source;
+    mutable bool _released = false;  // the pixels were let go; width and height stay
     SDL_Texture* _sdl = nullptr;
     SDL_Renderer* _owner = nullptr;
     bool _dirty = true;
@@ -52,6 +64,14 @@ private:
 
 // Called by the owner of a renderer when it is destroyed: textures drop their copies for it.
 void renderer_destroyed(SDL_Renderer* renderer);
+
+// With a window, the renderer's copy of an interface picture is the one that is drawn: keeping the
+// decoded pixels as well doubles what the pictures cost (17 MB for the start screen). When on, a picture
+// of the texture cache (load_texture) lets its pixels go after its first full upload and decodes its
+// file again only if they are wanted (a new renderer, a read of image()); and load_texture reads only
+// a picture's size, decoding it when it is first drawn (the start screen's hidden panels: 7 MB).
+// Off by default (headless targets are remade by trim_memory, and tests read pixels).
+void release_pixels_after_upload(bool on);
 
 // Loads a PNG of the resource tree (path relative to the resource root, e.g. "assets/fx/star.png"),
 // cached by path for the run. Missing or corrupt: warns once per path and returns null; a later call
@@ -67,7 +87,14 @@ bool texture_exists(const std::string& res_path);
 // Drops the cached textures nothing else holds (they load again when next asked for), keeping those
 // on screen: for a low-memory warning and a memory check.
 void trim_texture_cache();
-// Drops the texture cache (tests).
+// Drops the texture cache (tests); waits for a prefetch still running and drops what it decoded.
 void clear_texture_cache();
+
+// Reads and decodes resource pictures on a worker thread, in the order `list_paths` (called on that
+// thread) gives them, while the caller goes on (the first screen's pictures while the window and its
+// renderer are made). load_texture takes a prefetched picture instead of decoding it, waiting for it
+// if the worker has not reached it yet; a picture nobody asks for is dropped with the texture cache.
+// One prefetch at a time: a second call while one runs is ignored.
+void prefetch_textures(std::function<std::vector<std::string>()> list_paths);
 
 }  // namespace rt

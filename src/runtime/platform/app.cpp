@@ -61,6 +61,7 @@ App::~App() {
     _pending.clear();
     if (_platform->mixer_open) Mixer::get().close();
     clear_texture_cache();
+    release_pixels_after_upload(false);
     destroy_renderer();
     if (_platform->window) SDL_DestroyWindow(_platform->window);
     if (_platform->sdl_ready) SDL_Quit();
@@ -149,6 +150,12 @@ bool App::init(const AppConfig& config) {
     clamp_view_size(_config.width, _config.height);
     sys::reset_quit();  // a quit asked of an earlier App in this process does not end this one
 
+#ifdef __GLIBC__
+    // Pictures are decoded into buffers of megabytes that go once uploaded. glibc raises its threshold
+    // for mapping such blocks after the first one is freed, and then keeps the later ones in its heap,
+    // out of the system's reach: a fixed threshold hands every one back at once (7 MB of the peak).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SDL_SetMainReady();
     // Touch and mouse each arrive once: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -160,6 +167,18 @@ bool App::init(const AppConfig& config) {
         return false;
     }
     _platform->sdl_ready = true;
+
+    // The folders come first, so the first screen's pictures can be decoded while the window opens.
+    std::string res = _config.res_dir.empty() ? files::default_res_root() : _config.res_dir;
+    std::string user = _config.user_dir.empty() ? default_user_dir() : _config.user_dir;
+    std::error_code ec;
+    std::filesystem::create_directories(user, ec);
+    if (ec) warn("user data directory " + user + " could not be made: " + ec.message());
+    files::set_res_root(res);
+    files::set_user_dir(user);
+    _config.res_dir = res;
+    _config.user_dir = user;
+    if (_config.first_frame_pictures) prefetch_textures(_config.first_frame_pictures);
 
     if (_config.headless) {
         if (!make_headless_target(_config.width, _config.height)) return false;
@@ -191,21 +210,14 @@ bool App::init(const AppConfig& config) {
         }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         _platform->canvas = std::make_unique<Canvas>(_renderer);
+        // The window's renderer lives as long as the App, so its copies of the interface pictures are
+        // the ones kept; a headless target is remade by trim_memory and keeps the pixels.
+        release_pixels_after_upload(true);
         int w = _config.width, h = _config.height;
         SDL_GetWindowSize(_platform->window, &w, &h);
         _config.width = w;
         _config.height = h;
     }
-
-    std::string res = _config.res_dir.empty() ? files::default_res_root() : _config.res_dir;
-    std::string user = _config.user_dir.empty() ? default_user_dir() : _config.user_dir;
-    std::error_code ec;
-    std::filesystem::create_directories(user, ec);
-    if (ec) warn("user data directory " + user + " could not be made: " + ec.message());
-    files::set_res_root(res);
-    files::set_user_dir(user);
-    _config.res_dir = res;
-    _config.user_dir = user;
 
     sys::set_headless(_config.headless);
     sys::set_args(_config.args);

@@ -35,6 +35,9 @@ struct AppConfig {
     // Headless only: false skips drawing in step() and draws when a frame is captured. Tests that
     // drive screens for many frames and look at a few captures run several times faster so.
     bool draw_frames = true;
+    // The resource pictures the first frame shows, listed and decoded on a worker thread while the
+    // window and its renderer are made (rt::prefetch_textures); null: none.
+    std::function<std::vector<std::string>()> first_frame_pictures;
     std::vector<std::string> args;  // the program's own arguments (rt::sys::args)
 };
 

@@ -37,8 +37,11 @@ std::string json_text(const nlohmann::json& j) {
 Loc::Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options)
     : _prefs(prefs), _data(data), _log(log), _options(std::move(options)) {
     if (!_options.system_locale) _options.system_locale = [] { return rt::sys::locale(); };
+    // A language's texts are read when first asked for: English (the fallback) and the current
+    // language at the first text, any other when the child picks it. Reading all 27 at start cost
+    // about 10 ms and 2 MB before the first frame, for tables that are the same whenever read.
     _tables.resize(LANGS.size());
-    for (int i = 0; i < lang_count(); ++i) load_table(i);
+    _loaded.assign(LANGS.size(), false);
 
     int& index = _data ? _data->language_index : _own_index;
     if (!_prefs || !_prefs->has_key("LngI")) {
@@ -52,14 +55,19 @@ Loc::Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options)
     rt::set_text_language(lang_code());
 }
 
-void Loc::load_table(int index) {
+void Loc::load_table(int index) const {
+    _loaded[(size_t)index] = true;
     std::string code(LANGS[index].code);
     nlohmann::json merged = read_object(_options.locale_dir + "/" + code + ".json");
     // Each activity keeps its texts in "<area>_<code>.json" beside the language's main file, so texts
     // added for one screen never touch another's file; they merge in name order over the main file.
     std::string suffix = "_" + code + ".json";
     std::vector<std::string> parts;
-    for (const auto& name : rt::files::list_res(_options.locale_dir))
+    if (!_listed) {
+        _locale_files = rt::files::list_res(_options.locale_dir);
+        _listed = true;
+    }
+    for (const auto& name : _locale_files)
         if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
             name.find('_') == name.size() - suffix.size())
             parts.push_back(name);
@@ -87,6 +95,7 @@ void Loc::load_table(int index) {
 }
 
 const Loc::Entry* Loc::find(int index, const std::string& key) const {
+    if (!_loaded[(size_t)index]) load_table(index);
     const Table& table = _tables[index];
     auto it = table.find(key);
     return it == table.end() ? nullptr : &it->second;
@@ -117,7 +126,10 @@ std::vector<std::string> Loc::list(const std::string& key) const {
 
 bool Loc::has_lang(const std::string& code) const {
     for (int i = 0; i < lang_count(); ++i)
-        if (LANGS[i].code == code) return !_tables[i].empty();
+        if (LANGS[i].code == code) {
+            if (!_loaded[(size_t)i]) load_table(i);
+            return !_tables[i].empty();
+        }
     return false;
 }
 

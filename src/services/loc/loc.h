@@ -1,6 +1,6 @@
-// loc.h: the localisation service. Loads the texts of all 27 languages at start (assets/locale/<code>.json
-// with extra_<code>.json merged over it), serves them by text key in the current language with English
-// as the fallback, and tells listeners when the language changes. The current language is
+// loc.h: the localisation service. Loads the texts of each of the 27 languages when first asked for
+// (assets/locale/<code>.json with <area>_<code>.json merged over it), serves them by text key in the
+// current language with English as the fallback, and tells listeners when the language changes. The current language is
 // GameData.language_index; on first start it follows the system locale, later the stored "LngI".
 #pragma once
 #include <functional>
@@ -59,7 +59,8 @@ private:
     };
     using Table = std::unordered_map<std::string, Entry>;
 
-    void load_table(int index);
+    // Reads a language's files into its table (once; lookups call it on first use).
+    void load_table(int index) const;
     const Entry* find(int index, const std::string& key) const;
 
     Prefs* _prefs;
@@ -67,7 +68,11 @@ private:
     GameLog* _log;
     LocOptions _options;
     int _own_index = 0;
-    std::vector<Table> _tables;
+    // Filled as languages are first used: the tables hold resource texts, the same whenever read.
+    mutable std::vector<Table> _tables;
+    mutable std::vector<bool> _loaded;
+    mutable std::vector<std::string> _locale_files;  // the locale folder, listed once
+    mutable bool _listed = false;
 };
 
 // The current language's text of `key` through the global localisation service, or the key itself
