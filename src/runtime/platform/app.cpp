@@ -47,6 +47,7 @@ struct App::Platform {
     double audio_frames_owed = 0.0;  // fractional samples carried between frames of the null sink
     uint64_t last_counter = 0;
     double next_frame_at = 0.0;  // seconds on the performance counter
+    int windowed_w = 0, windowed_h = 0;  // a window made full screen at start: its size out of full screen
 };
 
 App::App() : _tree(std::make_unique<SceneTree>()), _platform(std::make_unique<Platform>()) {
@@ -190,7 +191,18 @@ bool App::init(const AppConfig& config) {
         _config.width = std::max(1, EM_ASM_INT({ return window.innerWidth | 0; }));
         _config.height = std::max(1, EM_ASM_INT({ return window.innerHeight | 0; }));
 #else
-        if (_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (_config.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Made at the desktop's size at once: a window made smaller and then stretched costs a
+            // resize, and without a window manager the renderer kept drawing into the first size.
+            _platform->windowed_w = _config.width;  // the size F11 comes back to
+            _platform->windowed_h = _config.height;
+            SDL_DisplayMode desktop{};
+            if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+                _config.width = std::min(desktop.w, MAX_VIEW_SIDE);
+                _config.height = std::min(desktop.h, MAX_VIEW_SIDE);
+            }
+        }
 #endif
         _platform->window = SDL_CreateWindow("Tintwise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              _config.width, _config.height, flags);
@@ -440,6 +452,12 @@ void App::toggle_fullscreen() {
     bool on = (SDL_GetWindowFlags(_platform->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(_platform->window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         warn(std::string("full screen could not be switched: ") + SDL_GetError());
+    else if (on && _platform->windowed_w > 0) {
+        // Made at the desktop's size, the window would stay that large out of full screen.
+        SDL_SetWindowSize(_platform->window, _platform->windowed_w, _platform->windowed_h);
+        SDL_SetWindowPosition(_platform->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        _platform->windowed_w = _platform->windowed_h = 0;
+    }
     _config.fullscreen = !on;
 }
 
