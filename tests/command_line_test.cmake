@@ -58,6 +58,7 @@ expect_refused(tintwise "option --capture needs a value" --headless --user-dir $
 expect_refused(tintwise "--res wants a folder, '${scratch}/nowhere' is not one" --res ${scratch}/nowhere)
 expect_refused(tintwise "--soak needs a whole-number seed, not 'x'" --headless --soak x --user-dir ${out}/user)
 expect_refused(tintwise "unexpected argument 'paint'" --headless paint --user-dir ${out}/user)
+expect_refused(tintwise "--seed needs a whole number from 0 to 18446744073709551615, not .-1." --headless --seed -1 --user-dir ${out}/user)
 expect_refused(tintwise-shot "shot 'start_scene:xx' refused: not one of the game's languages"
   --headless --user-dir ${out}/shot paint start_scene:xx)
 expect_refused(tintwise-shot "shot 'paint/../x' refused" --headless --user-dir ${out}/shot paint/../x)
