@@ -24,10 +24,14 @@ foreach(i RANGE 50)
 endforeach()
 
 set(failures "")
+# In the sanitizer build the leak check stays off here: D-Bus and the GL driver's modules (unloaded by
+# then, so no suppression can name them) leave a few blocks behind at every real window's end. The
+# game's own leaks are checked by the headless starts.
+set(leak_check ASAN_OPTIONS=detect_leaks=0)
 # One run: the arguments, the capture's file and the size it must have.
 function(capture name width height)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env DISPLAY=${display} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TINTWISE_DEV=0
+    COMMAND ${CMAKE_COMMAND} -E env DISPLAY=${display} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TINTWISE_DEV=0 ${leak_check}
             ${GAME} ${ARGN} --frames 30 --res ${RES} --user-dir ${OUT}/user_${name} --capture ${OUT}/${name}.png
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

@@ -336,6 +336,10 @@ void clear_texture_cache() {
 }
 
 void prefetch_textures(std::function<std::vector<std::string>()> list_paths) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: its pictures decode when asked for, as without a prefetch.
+    (void)list_paths;
+#else
     Prefetch& p = prefetch();
     {
         std::lock_guard<std::mutex> lock(p.mutex);
@@ -345,6 +349,7 @@ void prefetch_textures(std::function<std::vector<std::string>()> list_paths) {
     std::lock_guard<std::mutex> lock(p.mutex);
     p.listing = true;
     p.worker = std::thread(run_prefetch, std::move(list_paths));
+#endif
 }
 
 }  // namespace rt

@@ -94,7 +94,8 @@ void clear_texture_cache();
 // thread) gives them, while the caller goes on (the first screen's pictures while the window and its
 // renderer are made). load_texture takes a prefetched picture instead of decoding it, waiting for it
 // if the worker has not reached it yet; a picture nobody asks for is dropped with the texture cache.
-// One prefetch at a time: a second call while one runs is ignored.
+// One prefetch at a time: a second call while one runs is ignored. Nothing in the browser build, which
+// has no threads.
 void prefetch_textures(std::function<std::vector<std::string>()> list_paths);
 
 }  // namespace rt
