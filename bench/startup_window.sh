@@ -5,6 +5,7 @@
 # exit, peak resident memory, and the game's ratio to the bare window for both.
 #
 #   bash bench/startup_window.sh [RUNS] [BUILD]      (default 7 runs, build/)
+#   GAME=/elsewhere/tintwise bash bench/startup_window.sh   (another build of the game, on BUILD's res)
 #
 # The game runs `--windowed --size 1024x768 --frames 1` on a scratch user folder. Xvfb comes from the
 # set-up (scripts/setup.sh) when missing.
@@ -12,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 build=${2:-build}
-game="$build/tintwise"
+game=${GAME:-$build/tintwise}
 [ -x "$game" ] || { echo "no $game: build first (bash scripts/build.sh normal)" >&2; exit 1; }
 command -v Xvfb >/dev/null && [ -x /usr/bin/time ] || bash scripts/setup.sh
 
