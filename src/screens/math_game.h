@@ -1,17 +1,21 @@
-// math_game.h: the screen on which the child works through one math exercise. Each example stands in
-// three apple slots (or, for fractions, three chalk slates), one of them a gap; the child drags an
-// apple number (or a digit tile) onto the gap and presses OK. Right answers lead on, wrong ones are
-// counted; the last one records the result. Leaving half-way stores the exercise to resume it later.
+// math_game.h: the screen on which the child works through one math exercise. Each example stands on a
+// board (three apple slots for whole numbers, three chalk slates for fractions), one slot the gap; the
+// child drags an apple number (or a digit tile) onto the gap and presses OK. Right answers lead on,
+// wrong ones are counted; the last one records the result and is celebrated. Leaving half-way stores the
+// exercise to resume it later. The rules of the exercise live in ExerciseRules and the boards.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/math/fraction_case.h"
+#include "core/math/math_board.h"
 #include "core/math/math_example.h"
 #include "core/toolkit/tk_screen.h"
 
 namespace tw {
 
+class BmLabel;
 class FractionSlate;
 class MathProgress;
 class NumberApple;
@@ -21,23 +25,11 @@ class MathGame : public TkScreen {
 public:
     static constexpr float UNIT = 38.4f;
     static constexpr float SNAP_DISTANCE = 1.5f * UNIT;
-    static constexpr rt::Vec2 ROW_START{-12.0f * UNIT, 6.0f * UNIT};
-    static constexpr float STEP_MANY = 2.4f * UNIT;  // more than ten buttons
-    static constexpr float STEP_FEW = 2.6f * UNIT;   // ten buttons or fewer
     static constexpr float NEXT_SCALE = 0.8f;
     static constexpr rt::Vec2 PROGRESS_AT{248.0f, -176.0f};
     static constexpr int Z_REST = 200;
     static constexpr int Z_DRAG = 300;
-    // The fraction board.
-    static constexpr rt::Vec2 SLATE_AT{0.0f, -28.0f};
-    static constexpr rt::Vec2 SLATE_AT_PICTURE{0.0f, 18.0f};
-    static constexpr float TWO_TERM_X[3] = {-140.0f, 0.0f, 140.0f};
-    static constexpr int Z_SLATE = 220;
-    static constexpr int Z_ON_GAP = 240;
-    static constexpr float ON_GAP_SCALE = 0.72f;
-    static constexpr float TILE_STEP = 100.0f;
-    static constexpr float SNAP_LIFT = 14.6f * ON_GAP_SCALE;
-    static constexpr float ON_GAP_DISTANCE = 4.0f;
+    static constexpr int Z_CELEBRATION = 450;
 
     MathGame();
     ~MathGame() override;  // stores the exercise, whatever closed the screen
@@ -55,11 +47,12 @@ public:
     int current_number() const { return _number; }
     bool is_fraction() const;
     int total() const;
-    const std::vector<MathExample>& examples() const { return _examples; }
-    const std::vector<FractionCase>& cases() const { return _cases; }
+    const MathBoard* board() const { return _board.get(); }
+    const std::vector<MathExample>& examples() const;
+    const std::vector<FractionCase>& cases() const;
     const std::vector<int>& order() const { return _order; }
     int index() const { return _index; }
-    int close_var() const { return _close_var; }
+    int close_var() const;
     int pending_number() const { return _pending; }
     bool is_success() const { return _is_success; }
     bool is_end() const { return _is_end; }
@@ -71,6 +64,10 @@ public:
     FractionSlate* gap_slate() const;
     MathProgress* progress() const;
     std::vector<NumberApple*> number_buttons() const;
+    // The apple lying on the gap, if any.
+    NumberApple* on_gap() const;
+    // The big word of praise shown when the exercise is finished (null before).
+    BmLabel* celebration() const;
     // Where a dropped button lands, in world coordinates.
     rt::Vec2 snap_point() const;
     // The value the example on the board asks for.
@@ -81,44 +78,30 @@ protected:
     void process(float dt) override;
 
 private:
-    // Whole numbers and the shared frame.
     void build_exercise();
-    void build_whole_exercise();
-    void build_buttons(const std::vector<int>& values, const std::vector<std::string>& captions = {});
-    void make_order();
-    std::vector<int> button_list() const;
+    void build_buttons();
     void put_next_example();
-    void put_whole_example();
-    void choose_gap(MathExample& example);
     void send_buttons_home();
+    void send_home(NumberApple* apple);
     void check_answer(int value);
+    void celebrate();
+    void show_message(const char* list_key);
     void persist();
     void set_progress();
     void press(rt::Vec2 world_point);
     void drag(rt::Vec2 world_point);
     void drop();
+    void free_gap();
     bool near_gap(const rt::Node* button) const;
     NumberApple* dragged() const;
-    // Fractions.
-    void build_fraction_exercise();
-    std::vector<std::string> fraction_tiles() const;
-    void layout_tile_row();
-    void setup_fraction_board();
-    void put_fraction_case();
-    void cover_gap(bool flag);
-    bool tile_on_gap(const rt::Node* except) const;
 
     std::string _operation = "Add";
     int _number = 10;
-    std::vector<MathExample> _examples;
-    std::vector<FractionCase> _cases;
+    std::unique_ptr<MathBoard> _board;
     std::vector<int> _order;
     int _index = 0;
-    int _close_var = 1;
-    int _gap_term = 0;
-    rt::NodeRef _checked_slot;
-    rt::NodeRef _gap_slate;
     rt::NodeRef _progress;
+    rt::NodeRef _celebration;
     int _pending = -1;
     bool _is_success = false;
     bool _is_end = false;
@@ -128,6 +111,7 @@ private:
     std::vector<rt::Vec2> _homes;
     float _row_scale = 1.0f;
     rt::NodeRef _dragged;
+    rt::NodeRef _on_gap;
 };
 
 }  // namespace tw

@@ -204,9 +204,9 @@ void MathThreeGame::drop() {
     t->z_index = 0;
     t->z_relative = true;
     TileBoard::Drop d = _board.settle(tile, _drag_origin);
-    if (d.slot < 0) {
+    if (d.slot < 0) {  // released away from every slot, over a button or outside the view: back to the row
         if (Audio* audio = svc::audio()) audio->play_varied("move", 0.06f);
-        Juice::put_down(t);
+        Juice::put_back(t, _board.dealt_place(tile));
         return;
     }
     if (TkNode* other = _board.tile(d.displaced)) Juice::land(other);

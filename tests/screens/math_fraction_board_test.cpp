@@ -5,10 +5,12 @@
 
 #include "core/math/apple_pie.h"
 #include "core/math/fraction_slate.h"
+#include "core/math/math_progress.h"
 #include "core/math/math_session.h"
 #include "core/toolkit/juice.h"
 #include "math_test_support.h"
 #include "runtime/draw/sprite.h"
+#include "runtime/platform/system.h"
 
 namespace {
 
@@ -55,9 +57,8 @@ TEST_F(FractionBoardTest, SetWithThirdsAndSixthsShowsThreeSlatesAndSixTiles) {
 TEST_F(FractionBoardTest, SnapPointIsJustAboveTheGapNumerator) {
     tw::MathGame* g = start(603);
     rt::Vec2 hole = g->world->to_local(g->gap_slate()->hole_global());
-    rt::Vec2 slot = g->world->to_local(g->checked_slot()->global_position());
-    EXPECT_LT(g->snap_point().distance_to(hole), 20.0f);
-    EXPECT_GT(g->snap_point().distance_to(slot), 20.0f);
+    EXPECT_NEAR(g->snap_point().x, hole.x, 0.001f);
+    EXPECT_NEAR(hole.y - g->snap_point().y, 10.512f, 0.001f);
 }
 
 TEST_F(FractionBoardTest, ATileOnTheGapCoversItAndLiftingItUncovers) {
@@ -78,14 +79,72 @@ TEST_F(FractionBoardTest, ATileOnTheGapCoversItAndLiftingItUncovers) {
     EXPECT_EQ(g->gap_slate()->numerator_label()->text(), "?");
 }
 
-TEST_F(FractionBoardTest, ASecondTileOnTheGapKeepsItCoveredWhenTheFirstLeaves) {
+TEST_F(FractionBoardTest, ASecondTileOnTheGapSendsTheFirstHomeInBothOrders) {
+    for (bool right_last : {true, false}) {
+        SCOPED_TRACE(right_last ? "wrong, then right" : "right, then wrong");
+        tw::MathGame* g = start(603);
+        TwoDrops d = drop_two(game, right_last);
+        tw::NumberApple* second = d.second;
+        ASSERT_EQ(top_apple_at_gap(g), second);
+        EXPECT_EQ(second->value(), g->pending_number());
+        EXPECT_LT(d.first->position.distance_to(d.first_home), 0.01f);
+        EXPECT_NEAR(d.first->scale.x, g->row_scale(), 0.02f) << "back at the row's size";
+        EXPECT_TRUE(g->gap_slate()->covered);
+        // Lifting the second one off leaves the gap free and asking.
+        drag_to(game, second, gap_on_screen(g) + rt::Vec2{0.0f, 200.0f});
+        EXPECT_FALSE(g->gap_slate()->covered);
+        EXPECT_EQ(g->pending_number(), -1);
+        drag_to(game, second, gap_on_screen(g));
+        game.tap("ButtonOK", 0.3f);
+        EXPECT_EQ(g->is_success(), right_last);
+        if (!right_last) {
+            EXPECT_FALSE(g->gap_slate()->covered) << "the wrong tile went home after OK";
+            EXPECT_EQ(g->gap_slate()->numerator_label()->text(), "?");
+        }
+    }
+}
+
+TEST_F(FractionBoardTest, ATileReleasedOutsideTheWindowGoesHome) {
     tw::MathGame* g = start(603);
-    auto tiles = g->number_buttons();
-    drag_to(game, tiles[0], gap_on_screen(g));
-    drag_to(game, tiles[1], gap_on_screen(g));
-    EXPECT_EQ(g->pending_number(), tiles[1]->value());
-    drag_to(game, tiles[1], gap_on_screen(g) + rt::Vec2{0.0f, 200.0f});
-    EXPECT_TRUE(g->gap_slate()->covered) << "the first tile still lies on the gap";
+    int right = board_answer(game);
+    tw::NumberApple* tile = apple_with(g, right);
+    rt::Vec2 home = tile->position;
+    for (rt::Vec2 at : {rt::Vec2{-200.0f, 900.0f}, rt::Vec2{1200.0f, -100.0f}}) {
+        drag_to(game, tile, at);
+        EXPECT_LT(tile->position.distance_to(home), 0.01f);
+        EXPECT_NEAR(tile->scale.x, g->row_scale(), 0.02f);
+    }
+    ASSERT_TRUE(answer(game, right));
+    EXPECT_TRUE(g->is_success());
+}
+
+TEST_F(FractionBoardTest, ATileOnTheRightHandGapLeavesTheCounterReadable) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        GameHarness wide(w, h);
+        rt::sys::rng().seed(603);
+        choose_exercise(wide, "Fra", 603);
+        wide.go("MathGame");
+        tw::MathGame* g = math_game(wide);
+        // Solve until a case asks for the right-hand term.
+        auto gap_right = [&] {
+            tw::TkNode* c = tw::find_tk_node(wide.node("ExampleForm"), "C");
+            return g->gap_slate() && g->gap_slate()->parent() == c;
+        };
+        for (int i = 0; i < 15 && !gap_right(); ++i) ASSERT_TRUE(solve_current(wide));
+        ASSERT_TRUE(gap_right());
+        tw::NumberApple* tile = g->number_buttons().back();
+        drag_to(wide, tile, gap_on_screen(g));
+        wide.step_seconds(0.5f);
+        ASSERT_EQ(g->on_gap(), tile);
+        // The tile's picture (128 x 140 around its centre) and the counter's text, in window pixels.
+        rt::Vec2 t0 = tile->to_global({-64.0f, -70.0f}), t1 = tile->to_global({64.0f, 70.0f});
+        tw::BmLabel* label = g->progress()->label();
+        rt::Vec2 size = label->measure();
+        rt::Vec2 c0 = label->to_global({-size.x, 0.0f}), c1 = label->to_global({0.0f, size.y});
+        bool apart = t1.x < c0.x || c1.x < t0.x || t1.y < c0.y || c1.y < t0.y;
+        EXPECT_TRUE(apart) << w << "x" << h << ": tile " << t0.x << "," << t0.y << " .. " << t1.x << "," << t1.y
+                           << " counter " << c0.x << "," << c0.y << " .. " << c1.x << "," << c1.y;
+    }
 }
 
 TEST_F(FractionBoardTest, AnsweringEveryCaseRevealsItAndRecordsTheRun) {

@@ -16,6 +16,7 @@
 #include "runtime/draw/sprite.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
+#include "runtime/scene/particles.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -141,7 +142,13 @@ TEST_F(MathGameTest, LeavingHalfWayResumesTheSameExercise) {
 TEST_F(MathGameTest, QuittingTheGameMidExerciseKeepsItForTheNextRun) {
     tw::MathGame* g = start("Sub", 7);
     ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(solve_current(game, false));
+    ASSERT_TRUE(solve_current(game));
+    // A wrong answer and five seconds after the last store: only the screen's close can keep them.
+    int right = board_answer(game);
+    ASSERT_TRUE(answer(game, right == 0 ? 1 : right - 1));
+    ASSERT_EQ(g->count_error(), 1);
+    game.step_seconds(5.0f);
+    double elapsed = g->elapsed();
     int total = g->total();
     // The program ends: services go while the screen is still the current one.
     game.host.reset();
@@ -151,13 +158,17 @@ TEST_F(MathGameTest, QuittingTheGameMidExerciseKeepsItForTheNextRun) {
     game.host = std::make_unique<tw::ServiceHost>(std::move(opts));
     game.host->screens()->attach(&game.rt->tree());
     tw::register_screens(*game.host->screens());
-    auto peek = tw::MathSession::peek("Sub", 7);
-    ASSERT_TRUE(peek.has_value());
-    EXPECT_EQ(peek->done, 1);
-    EXPECT_EQ(peek->total, total);
+    auto saved = tw::MathSession::load_session("Sub", 7);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->done, 1);
+    EXPECT_EQ(saved->total(), total);
+    EXPECT_EQ(saved->errors, 1);
+    EXPECT_GE(saved->elapsed, 5.0);
+    EXPECT_NEAR(saved->elapsed, elapsed, 0.1);
     game.go("MathGame");
     ASSERT_NE(math_game(game), nullptr);
     EXPECT_EQ(math_game(game)->index(), 2);
+    EXPECT_EQ(math_game(game)->count_error(), 1);
 }
 
 TEST_F(MathGameTest, OrderModeShowsSingleTablesInTableOrder) {
@@ -206,7 +217,7 @@ TEST_F(MathGameTest, DrawnMixedSetsAskForTheLastSmallNumber) {
 TEST_F(MathGameTest, DrawnMixedSetTakesThirtyFromItsPool) {
     tw::MathGame* g = start("AddSub", 220);
     EXPECT_EQ(g->total(), 30);
-    EXPECT_EQ(g->number_buttons().size(), tw::ExampleTables::button_values("sButtonList_Add_To_10").size());
+    EXPECT_EQ(g->number_buttons().size(), 11u);
     g = start("AddSub", 77);
     EXPECT_EQ(g->total(), 0);
     EXPECT_TRUE(g->number_buttons().empty());
@@ -232,32 +243,103 @@ TEST_F(MathGameTest, MultiplicationButtonsAreScrambledOnlyInRandomModeOfOneTable
     }
 }
 
-TEST_F(MathGameTest, ButtonRowsStartAtTheLeftWithTheirStep) {
-    // Eleven buttons step 2.4 units of 38.4, ten or fewer step 2.6 units.
-    const std::pair<const char*, float> cases[] = {{"Add", 92.16f}, {"Mul", 99.84f}};
-    for (const auto& [op, step] : cases) {
-        tw::MathGame* g = start(op, 3, 0);
-        auto buttons = g->number_buttons();
-        ASSERT_GE(buttons.size(), 2u) << op;
-        EXPECT_NEAR(buttons[0]->position.x, -460.8f, 0.01f) << op;
-        EXPECT_NEAR(buttons[0]->position.y, 230.4f, 0.01f) << op;
-        EXPECT_NEAR(buttons[1]->position.x - buttons[0]->position.x, step, 0.01f) << op;
-    }
-}
-
-TEST_F(MathGameTest, OnlyADropNearerThanTheSnapDistanceLands) {
+TEST_F(MathGameTest, OnlyADropNearerThanTheSnapDistanceLandsWhereTheGapIsDrawn) {
     tw::MathGame* g = start("Add", 5);
+    // Shift the example form well beyond the snap distance, so a gap taken from the slot's position in its
+    // parent would miss the slot the child sees.
+    tw::TkNode* form = game.node("ExampleForm");
+    form->position += rt::Vec2{120.0f, 70.0f};
+    game.step_seconds(0.1f);
     int right = board_answer(game);
     tw::NumberApple* b = apple_with(g, right);
     ASSERT_NE(b, nullptr);
-    rt::Vec2 gap = gap_on_screen(g);
-    drag_to(game, b, gap + rt::Vec2{58.0f, 0.0f});
+    rt::Vec2 home = b->position;
+    rt::Vec2 seen = g->checked_slot()->to_global({0, 0});
+    drag_to(game, b, seen + rt::Vec2{58.0f, 0.0f});
     EXPECT_EQ(g->pending_number(), -1);
-    EXPECT_NEAR(b->global_position().x, gap.x + 58.0f, 0.5f) << "it stays where it was released";
-    drag_to(game, b, gap + rt::Vec2{0.0f, 56.0f});
+    EXPECT_LT(b->position.distance_to(home), 0.01f) << "an apple released away from the gap goes home";
+    drag_to(game, b, seen + rt::Vec2{0.0f, 56.0f});
     EXPECT_EQ(g->pending_number(), right);
-    EXPECT_NEAR(b->global_position().x, gap.x, 0.01f);
-    EXPECT_NEAR(b->global_position().y, gap.y, 0.01f);
+    EXPECT_NEAR(b->global_position().x, seen.x, 0.01f);
+    EXPECT_NEAR(b->global_position().y, seen.y, 0.01f);
+}
+
+TEST_F(MathGameTest, AnAppleLandingOnATakenGapSendsTheOtherHome) {
+    // Both orders: a wrong apple then the right one, and the right one then a wrong one. What is drawn on
+    // the gap is always the value OK judges.
+    for (bool right_last : {true, false}) {
+        SCOPED_TRACE(right_last ? "wrong, then right" : "right, then wrong");
+        tw::MathGame* g = start("Add", 7);
+        TwoDrops d = drop_two(game, right_last);
+        ASSERT_NE(top_apple_at_gap(g), nullptr);
+        EXPECT_EQ(top_apple_at_gap(g), d.second);
+        EXPECT_EQ(top_apple_at_gap(g)->value(), g->pending_number());
+        EXPECT_LT(d.first->position.distance_to(d.first_home), 0.01f);
+        game.tap("ButtonOK", 0.3f);
+        EXPECT_EQ(g->is_success(), right_last);
+        EXPECT_EQ(g->count_error(), right_last ? 0 : 1);
+    }
+}
+
+TEST_F(MathGameTest, AWrongAppleGoesHomeAfterOkAndTheRightOneThenStandsAlone) {
+    // Add 5: drop a wrong apple, OK, drop the right one, OK: the board shows only the right number.
+    tw::MathGame* g = start("Add", 5);
+    int right = board_answer(game);
+    tw::NumberApple* wrong = apple_with(g, right == 0 ? 1 : right - 1);
+    rt::Vec2 home = wrong->position;
+    ASSERT_TRUE(answer(game, wrong->value()));
+    EXPECT_LT(wrong->position.distance_to(home), 0.01f);
+    EXPECT_EQ(g->checked_slot()->label->text(), "?") << "the free gap asks again";
+    ASSERT_TRUE(answer(game, right));
+    EXPECT_TRUE(g->is_success());
+    EXPECT_EQ(top_apple_at_gap(g)->value(), right);
+    // While the praise shows, no other apple can be laid on the gap.
+    drag_to(game, wrong, gap_on_screen(g));
+    EXPECT_EQ(top_apple_at_gap(g)->value(), right);
+    EXPECT_LT(wrong->position.distance_to(home), 0.01f);
+}
+
+TEST_F(MathGameTest, AnAppleReleasedAwayFromTheGapNeverBlocksTheGame) {
+    tw::MathGame* g = start("Add", 5);
+    int right = board_answer(game);
+    tw::NumberApple* b = apple_with(g, right);
+    rt::Vec2 home = b->position;
+    // Outside the window, over OK, over Back, over the title.
+    std::vector<rt::Vec2> spots = {{-200.0f, 900.0f}, {1200.0f, -100.0f}};
+    for (const char* name : {"ButtonOK", "ButtonExit", "PanelUp"}) spots.push_back(game.node(name)->global_position());
+    for (rt::Vec2 at : spots) {
+        drag_to(game, b, at);
+        EXPECT_LT(b->position.distance_to(home), 0.01f) << at.x << "," << at.y;
+        EXPECT_EQ(b->rotation, 0.0f);
+        EXPECT_EQ(game.host->screens()->current_file(), "math_game");
+    }
+    ASSERT_TRUE(answer(game, right));
+    EXPECT_TRUE(g->is_success());
+}
+
+TEST_F(MathGameTest, FinishingTheExerciseIsCelebrated) {
+    tw::MathGame* g = start("Add", 5);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(solve_current(game));
+    EXPECT_EQ(g->celebration(), nullptr) << "only the last answer is celebrated";
+    auto bursts = [&] {
+        int n = 0;
+        for (const auto& c : g->world->children()) n += dynamic_cast<rt::ParticleEmitter*>(c.get()) != nullptr;
+        return n;
+    };
+    int before = bursts();
+    ASSERT_TRUE(solve_current(game, false));
+    ASSERT_TRUE(g->is_end());
+    ASSERT_NE(g->celebration(), nullptr);
+    EXPECT_EQ(g->celebration()->text(), game.host->loc()->t("labelPaintWellDone"));
+    EXPECT_GE(bursts() - before, 4) << "bursts over the board besides the one at the gap";
+    game.step_seconds(0.5f);
+    EXPECT_TRUE(g->celebration()->is_visible_in_tree());
+    // The word stands whole inside the 4:3 view, big: taller than the praise line.
+    rt::Vec2 size = g->celebration()->measure();
+    rt::Vec2 at = g->celebration()->position;
+    EXPECT_LE(at.x + size.x / 2.0f, 512.0f);
+    EXPECT_GE(at.x - size.x / 2.0f, -512.0f);
+    EXPECT_GT(size.y, game.node("ButtonMessage")->find_label()->measure().y * 2.0f);
 }
 
 TEST_F(MathGameTest, NextShowsTheNextExampleWithEveryButtonHome) {
@@ -272,6 +354,60 @@ TEST_F(MathGameTest, NextShowsTheNextExampleWithEveryButtonHome) {
     auto buttons = g->number_buttons();
     for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->position, homes[i]) << i;
     EXPECT_EQ(counter(), "1 / 6");
+}
+
+TEST(MathGameWindow, EveryNumberIsWholeAndInsideItsApple) {
+    struct Exercise { const char* op; int number; };
+    const Exercise exercises[] = {{"Add", 5}, {"Add", 15}, {"Sub", 4}, {"Sub", 15}, {"Mul", 7}, {"Div", 6},
+                                  {"Mul", 320}, {"AddSub", 10000}, {"Fra", 601}, {"Fra", 603}, {"Fra", 604}};
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        GameHarness game(w, h);
+        for (const Exercise& e : exercises) {
+            SCOPED_TRACE(std::string(e.op) + " " + std::to_string(e.number) + " at " + std::to_string(w));
+            choose_exercise(game, e.op, e.number);
+            game.go("MathGame");
+            tw::MathGame* g = math_game(game);
+            auto row = g->number_buttons();
+            ASSERT_FALSE(row.empty());
+            const rt::Rect body = tw::NumberApple::BODY;
+            for (size_t i = 0; i < row.size(); ++i) {
+                // The apple's body stays in the window.
+                rt::Vec2 left = row[i]->to_global({body.x, 0.0f});
+                rt::Vec2 right = row[i]->to_global({body.x + body.w, 0.0f});
+                EXPECT_GE(left.x, 0.0f) << row[i]->value();
+                EXPECT_LE(right.x, (float)w) << row[i]->value();
+                // Its digits lie on its body, and the next apple, drawn over it, starts right of them.
+                tw::BmLabel* label = row[i]->label();
+                float half = label->measure().x / 2.0f;
+                rt::Vec2 digits_left = label->to_global({-half, 0.0f});
+                rt::Vec2 digits_right = label->to_global({half, 0.0f});
+                EXPECT_GT(digits_left.x, left.x) << row[i]->value();
+                EXPECT_LT(digits_right.x, right.x) << row[i]->value();
+                if (i + 1 < row.size()) {
+                    EXPECT_LT(digits_right.x, row[i + 1]->to_global({body.x, 0.0f}).x) << row[i]->value();
+                }
+            }
+        }
+        // The example slots: a four-digit number stays on its apple.
+        bool long_number = false;
+        for (int set : {10000, 10001}) {
+            choose_exercise(game, "AddSub", set);
+            game.go("MathGame");
+            for (int k = 0; k < 20; ++k) {
+                for (const char* name : {"A", "B", "C"}) {
+                    tw::TkNode* slot = tw::find_tk_node(game.node("ExampleForm"), name);
+                    if (slot->label->text().size() < 4) continue;
+                    long_number = true;
+                    float half = slot->label->measure().x / 2.0f;
+                    // The slot's apple is the 128-pixel picture at 1.08; its body spans x -61 .. 55 of it.
+                    EXPECT_GE(slot->label->position.x - half, -61.0f * 1.08f) << slot->label->text();
+                    EXPECT_LE(slot->label->position.x + half, 55.0f * 1.08f) << slot->label->text();
+                }
+                if (k + 1 < 20) ASSERT_TRUE(solve_current(game));
+            }
+        }
+        EXPECT_TRUE(long_number) << "the set up to 10000 shows numbers of four digits";
+    }
 }
 
 TEST(MathGameWindow, AppleLandsOnTheGapSeenInAWideWindow) {

@@ -35,6 +35,14 @@ inline void drag_to(GameHarness& game, tw::NumberApple* b, rt::Vec2 view_point) 
     game.step_seconds(0.2f);
 }
 
+// The apple drawn on top at the gap (highest z-order, then the later one), or null when none lies there.
+inline tw::NumberApple* top_apple_at_gap(tw::MathGame* g) {
+    tw::NumberApple* top = nullptr;
+    for (tw::NumberApple* b : g->number_buttons())
+        if (b->position.distance_to(g->snap_point()) < 1.0f && (!top || b->z_index >= top->z_index)) top = b;
+    return top;
+}
+
 // The gap as the child sees it, in view pixels.
 inline rt::Vec2 gap_on_screen(tw::MathGame* g) { return g->world->to_global(g->snap_point()); }
 
@@ -86,6 +94,26 @@ inline int board_answer(GameHarness& game) {
     if (s[0] == "?") return op == "+" ? num(2) - num(1) : op == "-" ? num(2) + num(1) : op == "*" ? num(2) / num(1) : num(2) * num(1);
     if (s[1] == "?") return op == "+" ? num(2) - num(0) : op == "-" ? num(0) - num(2) : op == "*" ? num(2) / num(0) : num(0) / num(2);
     return op == "+" ? num(0) + num(1) : op == "-" ? num(0) - num(1) : op == "*" ? num(0) * num(1) : num(0) / num(1);
+}
+
+// Two apples dropped on the gap in turn, the right one last or first; where the first one rested.
+struct TwoDrops {
+    tw::NumberApple* first = nullptr;
+    tw::NumberApple* second = nullptr;
+    rt::Vec2 first_home;
+};
+
+inline TwoDrops drop_two(GameHarness& game, bool right_last) {
+    tw::MathGame* g = math_game(game);
+    int right = board_answer(game);
+    int lowest = g->number_buttons().front()->value();
+    int wrong = right == lowest ? right + 1 : right - 1;
+    TwoDrops d{apple_with(g, right_last ? wrong : right), apple_with(g, right_last ? right : wrong), {}};
+    d.first_home = d.first->position;
+    drag_to(game, d.first, gap_on_screen(g));
+    drag_to(game, d.second, gap_on_screen(g));
+    game.step_seconds(0.3f);
+    return d;
 }
 
 // Answers the example on the board rightly (worked out from the board), then presses Next when asked.

@@ -1,8 +1,8 @@
 // The three-number game as a child plays it: the range preference chooses the table, the screen deals
-// five tiles onto their homes, tiles snap, swap and stay where they are dropped, OK writes new correct
-// lines and sends wrong, repeated and incomplete ones home with the error sound, a family is solved
-// (counted and praised) after all its lines, Next deals the next case, and the end of the range leads
-// to the start screen.
+// five tiles onto their homes, tiles snap and swap, a tile dropped away from the slots goes back to the
+// row, OK writes new correct lines and sends wrong, repeated and incomplete ones home with the error
+// sound, a family is solved (counted and praised) after all its lines, Next deals the next case, and the
+// end of the range leads to the start screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -254,15 +254,16 @@ TEST_F(MathThreeGameTest, DroppingOnATakenSlotSwapsAndTilesSwapInsideTheForm) {
     }
 }
 
-TEST_F(MathThreeGameTest, ATileDroppedBesideASlotStaysWhereItWasDroppedAndOneJustInsideSnaps) {
-    // One and a half layout units (57.6) is the snapping distance: just outside it the tile stays at the
-    // release point, just inside it the tile lands exactly on the slot.
+TEST_F(MathThreeGameTest, ATileDroppedBesideASlotGoesBackToTheRowAndOneJustInsideSnaps) {
+    // One and a half layout units (57.6) is the snapping distance: just outside it the tile goes back to
+    // where it rests in the row, just inside it the tile lands exactly on the slot.
     const rt::Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const rt::Vec2 rest = play.centre("Number3");
     for (const char* slot : twtest::THREE_SLOTS) {
         for (rt::Vec2 d : directions) {
             rt::Vec2 beside = play.centre(slot) + d * 58.1f;
             play.drag("Number3", beside);
-            EXPECT_LT(game.node("Number3")->global_position().distance_to(beside), 0.01f) << slot;
+            EXPECT_LT(play.centre("Number3").distance_to(rest), 0.01f) << slot;
             EXPECT_NE(play.on_slot(slot), "Number3") << slot;
             EXPECT_EQ(game.node("Number3")->z_index, 0);
             rt::Vec2 inside = play.centre(slot) + d * 57.1f;
@@ -287,8 +288,20 @@ TEST_F(MathThreeGameTest, ADraggedTileIsDrawnAboveEverythingAndFollowsThePointer
     game.step_seconds(0.3f);
     EXPECT_EQ(play.screen()->dragged(), -1);
     EXPECT_TRUE(play.last_sound_is("move"));
-    EXPECT_LT(play.centre("OperationSub").distance_to(to), 0.01f);
+    EXPECT_LT(play.centre("OperationSub").distance_to(from), 0.01f) << "back in the row";
     EXPECT_NEAR(game.node("OperationSub")->scale.x, 1.0f, 0.01f);
+}
+
+TEST_F(MathThreeGameTest, ATileReleasedOutsideTheWindowComesBackAndTheFamilyCanBeFinished) {
+    // A "+" tile let go above the window's top edge, and a number tile below its bottom-left corner.
+    rt::Vec2 plus = play.centre("OperationAdd"), number = play.centre("Number1");
+    play.drag("OperationAdd", {1200.0f, -100.0f});
+    play.drag("Number1", {-200.0f, 900.0f});
+    EXPECT_LT(play.centre("OperationAdd").distance_to(plus), 0.01f);
+    EXPECT_LT(play.centre("Number1").distance_to(number), 0.01f);
+    std::vector<std::string> lines = play.screen()->current_case().lines;
+    for (const std::string& line : lines) play.enter_line(line);
+    EXPECT_TRUE(play.screen()->solved_here());
 }
 
 TEST_F(MathThreeGameTest, EitherTileOfADoubleFillsEitherNumberPlace) {

@@ -17,6 +17,7 @@ NumberApple::NumberApple(int value, const std::string& caption)
     _label->capture_authored_scale();
     _label->position = DIGIT_AT;
     _label->set_text(caption.empty() ? std::to_string(value) : caption);
+    _label->fit_to_box(DIGIT_BOX, DIGIT_AT, 0.0f);
 }
 
 bool NumberApple::hit(rt::Vec2 global) const { return HIT_RECT.contains(to_local(global)); }

@@ -16,6 +16,10 @@ public:
     static constexpr rt::Rect HIT_RECT{-54.0f, -58.0f, 108.0f, 116.0f};
     static constexpr rt::Vec2 DIGIT_AT{-6.1f, 22.4f};
     static constexpr float DIGIT_SCALE = 10.0f;
+    // The apple's body in the picture (stem and leaf above it left out), and the part of it the digits
+    // may fill: a long number shrinks to fit, so every digit is drawn on the apple.
+    static constexpr rt::Rect BODY{-61.0f, -32.0f, 116.0f, 98.0f};
+    static constexpr rt::Rect DIGIT_BOX{-50.0f, -6.0f, 88.0f, 58.0f};
 
     // "Number<value>", showing the value; `caption` replaces the digits when given.
     explicit NumberApple(int value, const std::string& caption = "");

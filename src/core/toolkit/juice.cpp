@@ -90,6 +90,15 @@ void Juice::put_down(rt::Node* node) {
     tw->tween_property(node, rt::Prop::Rotation, 0.0f, PICK_TIME).trans(rt::Trans::Sine).ease(rt::Ease::InOut);
 }
 
+void Juice::put_back(rt::Node* node, rt::Vec2 home) {
+    if (!usable(node)) return;
+    put_down(node);
+    // The way back runs in the motion slot with the set-down, so picking the node up again stops both.
+    auto* running = node->get_meta<std::shared_ptr<rt::Tween>>(META_MOTION);
+    if (running && *running)
+        (*running)->tween_property(node, rt::Prop::Position, home, RETURN_TIME).trans(rt::Trans::Sine).ease(rt::Ease::Out);
+}
+
 void Juice::land(rt::Node* node) {
     if (!usable(node)) return;
     // The straightening runs outside the motion slot, so the bounce that follows does not cut it short.

@@ -15,6 +15,7 @@ struct Juice {
     static constexpr float PICK_SCALE = 1.18f;
     static constexpr float PICK_TILT = 0.06f;
     static constexpr float PICK_TIME = 0.12f;
+    static constexpr float RETURN_TIME = 0.16f;
 
     // Stops the node's running motion where it is and returns a fresh, empty tween as its new motion.
     static std::shared_ptr<rt::Tween> retween(rt::Node* node);
@@ -28,6 +29,8 @@ struct Juice {
     static void pick_up(rt::Node* node);
     // Sets the node back down: base scale, no tilt.
     static void put_down(rt::Node* node);
+    // Sets the node down and carries it back to `home` (in its parent's coordinates) in the same motion.
+    static void put_back(rt::Node* node, rt::Vec2 home);
     // Drops a carried node into place: straightens it on a separate tween and bounces.
     static void land(rt::Node* node);
     // Grows and fades the node in from 55 % of its size, after an optional delay.
