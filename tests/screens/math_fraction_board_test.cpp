@@ -3,6 +3,8 @@
 // sets may ask for, and the widest tile row.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/math/apple_pie.h"
 #include "core/math/fraction_slate.h"
 #include "core/math/math_progress.h"
@@ -118,32 +120,34 @@ TEST_F(FractionBoardTest, ATileReleasedOutsideTheWindowGoesHome) {
     EXPECT_TRUE(g->is_success());
 }
 
-TEST_F(FractionBoardTest, ATileOnTheRightHandGapLeavesTheCounterReadable) {
+TEST_F(FractionBoardTest, ATileOnAnyGapLeavesTheCounterAndThePraiseReadable) {
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
         GameHarness wide(w, h);
         rt::sys::rng().seed(603);
         choose_exercise(wide, "Fra", 603);
         wide.go("MathGame");
         tw::MathGame* g = math_game(wide);
-        // Solve until a case asks for the right-hand term.
-        auto gap_right = [&] {
-            tw::TkNode* c = tw::find_tk_node(wide.node("ExampleForm"), "C");
-            return g->gap_slate() && g->gap_slate()->parent() == c;
-        };
-        for (int i = 0; i < 15 && !gap_right(); ++i) ASSERT_TRUE(solve_current(wide));
-        ASSERT_TRUE(gap_right());
-        tw::NumberApple* tile = g->number_buttons().back();
-        drag_to(wide, tile, gap_on_screen(g));
-        wide.step_seconds(0.5f);
-        ASSERT_EQ(g->on_gap(), tile);
-        // The tile's picture (128 x 140 around its centre) and the counter's text, in window pixels.
-        rt::Vec2 t0 = tile->to_global({-64.0f, -70.0f}), t1 = tile->to_global({64.0f, 70.0f});
-        tw::BmLabel* label = g->progress()->label();
-        rt::Vec2 size = label->measure();
-        rt::Vec2 c0 = label->to_global({-size.x, 0.0f}), c1 = label->to_global({0.0f, size.y});
-        bool apart = t1.x < c0.x || c1.x < t0.x || t1.y < c0.y || c1.y < t0.y;
-        EXPECT_TRUE(apart) << w << "x" << h << ": tile " << t0.x << "," << t0.y << " .. " << t1.x << "," << t1.y
-                           << " counter " << c0.x << "," << c0.y << " .. " << c1.x << "," << c1.y;
+        std::set<std::string> gaps;
+        for (int i = 0; i < g->total(); ++i) {
+            gaps.insert(g->gap_slate()->parent()->name());
+            // A tile on the gap, drawn as its 128 x 140 picture, against the counter's text, in window pixels.
+            tw::NumberApple* tile = g->number_buttons().back();
+            drag_to(wide, tile, gap_on_screen(g));
+            wide.step_seconds(0.5f);
+            ASSERT_EQ(g->on_gap(), tile);
+            rt::Vec2 t0 = tile->to_global({-64.0f, -70.0f}), t1 = tile->to_global({64.0f, 70.0f});
+            tw::BmLabel* label = g->progress()->label();
+            rt::Vec2 size = label->measure();
+            rt::Vec2 c0 = label->to_global({-size.x, 0.0f}), c1 = label->to_global({0.0f, size.y});
+            bool apart = t1.x < c0.x || c1.x < t0.x || t1.y < c0.y || c1.y < t0.y;
+            EXPECT_TRUE(apart) << w << "x" << h << " gap " << g->gap_slate()->parent()->name();
+            ASSERT_TRUE(solve_current(wide, i + 1 < g->total()));
+            // The praise line keeps clear of the counter.
+            tw::BmLabel* praise = wide.node("ButtonMessage")->find_label();
+            float praise_left = praise->to_global({-praise->measure().x / 2.0f, 0.0f}).x;
+            EXPECT_LT(c1.x, praise_left) << praise->text();
+        }
+        EXPECT_EQ(gaps, (std::set<std::string>{"A", "B", "C"})) << "every gap was tried";
     }
 }
 
