@@ -30,7 +30,7 @@ namespace {
 constexpr float HOME_DELAY = 0.03f;
 // The praise line is written along the top of the board, right of the counter; long words in any language
 // shrink to fit this box around its node.
-constexpr rt::Rect MESSAGE_BOX{-200.0f, -26.0f, 400.0f, 52.0f};
+constexpr rt::Rect MESSAGE_BOX{-180.0f, -26.0f, 360.0f, 52.0f};
 // The finish: a big word of praise across the board, between the example and the apples, and bursts of
 // stars over the board.
 constexpr rt::Vec2 CELEBRATION_AT{0.0f, 96.0f};

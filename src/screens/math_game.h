@@ -28,7 +28,7 @@ public:
     static constexpr float NEXT_SCALE = 0.8f;
     // The counter stands in the board's top-left corner, left of the praise line: a tile lying on the
     // right-hand gap of a fraction reaches up to the board's top edge and would hide it there.
-    static constexpr rt::Vec2 PROGRESS_AT{-280.0f, -182.0f};
+    static constexpr rt::Vec2 PROGRESS_AT{-240.0f, -186.0f};
     static constexpr int Z_REST = 200;
     static constexpr int Z_DRAG = 300;
     static constexpr int Z_CELEBRATION = 450;

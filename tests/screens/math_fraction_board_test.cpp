@@ -130,17 +130,21 @@ TEST_F(FractionBoardTest, ATileOnAnyGapLeavesTheCounterAndThePraiseReadable) {
         std::set<std::string> gaps;
         for (int i = 0; i < g->total(); ++i) {
             gaps.insert(g->gap_slate()->parent()->name());
-            // A tile on the gap, drawn as its 128 x 140 picture, against the counter's text, in window pixels.
+            // A tile on the gap against the counter's text, in window pixels: the apple's body and, above
+            // it, its stem and leaf (x -4 .. 52, y -66 .. -26 of the 128 x 140 picture).
             tw::NumberApple* tile = g->number_buttons().back();
             drag_to(wide, tile, gap_on_screen(g));
             wide.step_seconds(0.5f);
             ASSERT_EQ(g->on_gap(), tile);
-            rt::Vec2 t0 = tile->to_global({-64.0f, -70.0f}), t1 = tile->to_global({64.0f, 70.0f});
             tw::BmLabel* label = g->progress()->label();
             rt::Vec2 size = label->measure();
             rt::Vec2 c0 = label->to_global({-size.x, 0.0f}), c1 = label->to_global({0.0f, size.y});
-            bool apart = t1.x < c0.x || c1.x < t0.x || t1.y < c0.y || c1.y < t0.y;
-            EXPECT_TRUE(apart) << w << "x" << h << " gap " << g->gap_slate()->parent()->name();
+            const rt::Rect body = tw::NumberApple::BODY;
+            for (rt::Rect part : {body, rt::Rect{-4.0f, -66.0f, 56.0f, 40.0f}}) {
+                rt::Vec2 t0 = tile->to_global(part.position()), t1 = tile->to_global({part.right(), part.bottom()});
+                bool apart = t1.x < c0.x || c1.x < t0.x || t1.y < c0.y || c1.y < t0.y;
+                EXPECT_TRUE(apart) << w << "x" << h << " gap " << g->gap_slate()->parent()->name();
+            }
             ASSERT_TRUE(solve_current(wide, i + 1 < g->total()));
             // The praise line keeps clear of the counter.
             tw::BmLabel* praise = wide.node("ButtonMessage")->find_label();
