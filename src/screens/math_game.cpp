@@ -33,10 +33,11 @@ constexpr float HOME_DELAY = 0.03f;
 constexpr rt::Rect MESSAGE_BOX{-180.0f, -26.0f, 360.0f, 52.0f};
 // The finish: a big word of praise across the board, between the example and the apples, and bursts of
 // stars over the board.
-constexpr rt::Vec2 CELEBRATION_AT{0.0f, 96.0f};
+constexpr rt::Vec2 CELEBRATION_AT{0.0f, 84.0f};
 constexpr float CELEBRATION_SCALE = 16.0f;
 constexpr rt::Rect CELEBRATION_BOX{-470.0f, -70.0f, 940.0f, 140.0f};
 constexpr rt::Color CELEBRATION_INK{1.0f, 0.86f, 0.3f, 1.0f};
+constexpr rt::Color CELEBRATION_SHADOW{0.22f, 0.12f, 0.04f, 0.75f};
 constexpr rt::Vec2 CELEBRATION_BURSTS[] = {{-330.0f, -40.0f}, {330.0f, -40.0f}, {-170.0f, 96.0f}, {170.0f, 96.0f}};
 
 Audio* audio() { return svc::audio(); }
@@ -300,17 +301,25 @@ void MathGame::celebrate() {
                                  {0.55f, 0.9f, 0.45f, 1.0f}, {0.5f, 0.8f, 1.0f, 1.0f}};
     for (size_t i = 0; i < std::size(CELEBRATION_BURSTS); ++i)
         Fx::good_fill(world, CELEBRATION_BURSTS[i], colours[i % std::size(colours)], Z_CELEBRATION - 1);
-    auto* word = world->add<BmLabel>("Celebration");
-    word->set_font_name("game_font_bold_50");
-    word->set_text_scale(CELEBRATION_SCALE);
-    word->set_anchor(4);
-    word->set_color(CELEBRATION_INK);
-    word->capture_authored_scale();
-    word->set_text(text_or_key("labelPaintWellDone"));
-    word->fit_to_box(CELEBRATION_BOX, {0, 0}, 0.0f);
+    auto make_word = [](rt::Node* parent, const char* name, rt::Color ink) {
+        auto* word = parent->add<BmLabel>(name);
+        word->set_font_name("game_font_bold_50");
+        word->set_text_scale(CELEBRATION_SCALE);
+        word->set_anchor(4);
+        word->set_color(ink);
+        word->capture_authored_scale();
+        word->set_text(text_or_key("labelPaintWellDone"));
+        word->fit_to_box(CELEBRATION_BOX, {0, 0}, 0.0f);
+        return word;
+    };
+    BmLabel* word = make_word(world, "Celebration", CELEBRATION_INK);
     word->position = CELEBRATION_AT;
     word->z_index = Z_CELEBRATION;
     word->z_relative = false;
+    // A dark copy just below keeps the word readable over the chalk, the frame and the grass alike.
+    BmLabel* shadow = make_word(word, "Shadow", CELEBRATION_SHADOW);
+    shadow->position = {3.0f, 5.0f};
+    shadow->z_index = -1;
     Juice::pop_in(word);
     _celebration = word->ref();
 }
