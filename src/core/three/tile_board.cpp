@@ -1,6 +1,8 @@
 // tile_board.cpp: collecting the tiles and slots, hit tests, snapping, swapping and dealing.
 #include "core/three/tile_board.h"
 
+#include <utility>
+
 #include "core/math/math_example.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_node.h"
@@ -117,7 +119,13 @@ TileBoard::Drop TileBoard::settle(int tile_index, rt::Vec2 origin) {
     if (drop.slot < 0) return drop;
     drop.displaced = occupant(drop.slot, tile_index);
     put_on_slot(tile_index, drop.slot);
-    if (TkNode* other = tile(drop.displaced)) other->position = origin;
+    if (TkNode* other = tile(drop.displaced)) {
+        other->position = origin;
+        // Pushed out onto the dropped tile's place in the row: the two trade places there for good, so a
+        // tile sent back to the row later finds its place free.
+        if (origin.distance_to(_places[(size_t)tile_index]) <= ON_SLOT)
+            std::swap(_places[(size_t)tile_index], _places[(size_t)drop.displaced]);
+    }
     return drop;
 }
 

@@ -41,7 +41,8 @@ public:
     TkNode* tile(int index) const;
     TkNode* slot(int index) const;
     rt::Vec2 home(int index) const { return _homes[(size_t)index]; }
-    // Where the last deal put a tile (its home before any deal): a line sent back returns tiles there.
+    // Where the last deal put a tile (its home before any deal), or the place it was pushed out onto: a
+    // line sent back, or a tile released away from every slot, returns tiles there.
     rt::Vec2 dealt_place(int index) const { return _places[(size_t)index]; }
     // The tiles that sit on a slot, in slot order.
     std::vector<int> tiles_on_slots() const;

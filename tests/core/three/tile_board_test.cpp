@@ -186,3 +186,28 @@ TEST(TileBoard, TheSlotsSpellTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileBoard, ATilePushedOntoAnothersPlaceInTheRowTakesThatPlace) {
+    BoardFixture f;
+    f.board.deal({2, 0, 1});
+    // Number1 (dealt to home 1) on A, then Number2 (dealt to home 2) from its place onto A: Number1 is
+    // pushed out onto that place, and the two trade their places in the row.
+    f.tile("Number1")->position = {10, 10};
+    f.board.settle(0, f.board.dealt_place(0));
+    f.tile("Number2")->position = {-10, 5};
+    f.board.settle(1, f.board.dealt_place(1));
+    EXPECT_EQ(f.tile("Number1")->position, f.board.home(2));
+    EXPECT_EQ(f.board.dealt_place(0), f.board.home(2));
+    EXPECT_EQ(f.board.dealt_place(1), f.board.home(1));
+    // A swap between two slots leaves the places in the row as they were.
+    f.tile("Number3")->position = {190, 0};
+    f.board.settle(2, f.board.dealt_place(2));
+    f.tile("Number3")->position = {5, 0};
+    f.board.settle(2, {200, 0});
+    EXPECT_EQ(f.board.dealt_place(2), f.board.home(0));
+    EXPECT_EQ(f.board.dealt_place(1), f.board.home(1));
+}
+
+}  // namespace
