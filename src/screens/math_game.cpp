@@ -372,8 +372,10 @@ void MathGame::input(rt::InputEvent& ev) {
 }
 
 void MathGame::press(rt::Vec2 world_point) {
+    // A drag whose release never came (the window lost the pointer) ends here, as a release would.
+    if (dragged()) drop();
     // While the praise shows, the right apple stays on the gap: nothing may be laid over it.
-    if (_is_success || _is_end || dragged()) return;
+    if (_is_success || _is_end) return;
     rt::Vec2 global = world->to_global(world_point);
     NumberApple* hit = nullptr;
     for (const auto& ref : _buttons)  // the last one hit lies on top

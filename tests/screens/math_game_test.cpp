@@ -313,6 +313,15 @@ TEST_F(MathGameTest, AnAppleReleasedAwayFromTheGapNeverBlocksTheGame) {
         EXPECT_EQ(b->rotation, 0.0f);
         EXPECT_EQ(game.host->screens()->current_file(), "math_game");
     }
+    // A release that never came (the window lost the pointer): the next press ends that drag, and the
+    // apple goes home.
+    tw::NumberApple* other = apple_with(g, right == 0 ? 1 : 0);
+    game.rt->press(b->global_position());
+    game.rt->move({900.0f, 160.0f});
+    game.rt->press(other->global_position());
+    game.rt->release(other->global_position());
+    game.step_seconds(0.3f);
+    EXPECT_LT(b->position.distance_to(home), 0.01f);
     ASSERT_TRUE(answer(game, right));
     EXPECT_TRUE(g->is_success());
 }
