@@ -1,4 +1,5 @@
-// The math game as a child sees it, with TW_CAPTURE_DIR set: the eleven-apple row, a wrong apple
+// The math game as a child sees it: the word of praise at the finish fits in every language; with
+// TW_CAPTURE_DIR set, captures of the eleven-apple row, a wrong apple
 // replaced by the right one, an apple let go outside the window, a fraction tile on the right-hand gap,
 // four-digit numbers, and the finish, in several scripts and sizes for a person to look at.
 #include <gtest/gtest.h>
@@ -8,15 +9,38 @@
 #include "look_support.h"
 #include "math_test_support.h"
 #include "runtime/platform/system.h"
+#include "services/loc/languages.h"
 
 namespace {
 
 using twtest::GameHarness;
 
+TEST(MathGameLook, TheWordOfPraiseStandsWholeInTheViewInEveryLanguage) {
+    for (int lang = 0; lang < (int)tw::LANGS.size(); ++lang) {
+        GameHarness game(1024, 768, std::to_string(lang));
+        twtest::choose_exercise(game, "Add", 1);
+        game.go("MathGame");
+        tw::MathGame* g = twtest::math_game(game);
+        ASSERT_GT(g->total(), 0);
+        for (int i = 0; i < g->total(); ++i) ASSERT_TRUE(twtest::solve_current(game, i + 1 < g->total()));
+        game.step_seconds(0.5f);
+        tw::BmLabel* word = g->celebration();
+        ASSERT_NE(word, nullptr) << tw::LANGS[(size_t)lang].code;
+        EXPECT_FALSE(word->text().empty());
+        EXPECT_NE(word->text(), "labelPaintWellDone") << tw::LANGS[(size_t)lang].code;
+        // Whole in the 4:3 view (1024 wide, the world's origin at its centre) and above the apples' row,
+        // which stands at y 230.4 with the tops of its apples' bodies near y 200.
+        rt::Vec2 size = word->measure();
+        EXPECT_LE(word->position.x + size.x / 2.0f, 512.0f) << tw::LANGS[(size_t)lang].code << ": " << word->text();
+        EXPECT_GE(word->position.x - size.x / 2.0f, -512.0f) << tw::LANGS[(size_t)lang].code << ": " << word->text();
+        EXPECT_LT(word->position.y + size.y / 2.0f, 200.0f)
+            << tw::LANGS[(size_t)lang].code << ": " << word->text();
+    }
+}
+
 TEST(MathGameLook, CapturesOfTheBoardsAndTheFinish) {
     if (!std::getenv("TW_CAPTURE_DIR")) GTEST_SKIP() << "set TW_CAPTURE_DIR to write the captures";
     twtest::for_each_capture_setting([](GameHarness& game, const std::string& tag, int) {
-        if (tag.rfind("th", 0) == 0 || tag.rfind("ka", 0) == 0) return;
         rt::sys::rng().seed(11);
         twtest::choose_exercise(game, "Add", 7);
         game.go("MathGame");
