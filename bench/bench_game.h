@@ -16,7 +16,8 @@ namespace twbench {
 struct Game {
     rt::App app;
     std::unique_ptr<tw::ServiceHost> host;
-    explicit Game(const std::string& folder) {
+    // draw_frames: draw every frame that shows a change, as the game does (off: steps only).
+    explicit Game(const std::string& folder, bool draw_frames = false) {
         std::filesystem::remove_all(folder);
         rt::AppConfig c;
         c.headless = true;
@@ -27,7 +28,7 @@ struct Game {
         c.user_dir = folder;
         c.res_dir = TW_BENCH_RES_DIR;
         c.audio = false;
-        c.draw_frames = false;
+        c.draw_frames = draw_frames;
         app.init(c);
         tw::ServiceOptions o;
         o.log_options = tw::GameLogOptions();

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <string>
+
 #include "runtime/platform/app.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
@@ -273,6 +276,54 @@ TEST(AppHeadless, TrimmingMemoryKeepsTheFrameAndTheTexturesOnScreen) {
     EXPECT_EQ(after.get_pixel(30, 30), Color(0, 0, 1, 1));
     EXPECT_EQ(after.get_pixel(65, 15), Color(1, 0, 0, 1));
     EXPECT_EQ(after.get_pixel(5, 70), Color(0, 0, 0, 1));
+}
+
+TEST(AppHeadless, AFrameAtRestIsNotDrawnAndAChangeIsDrawnOnTheNextFrame) {
+    // Every change of what the frame shows, made after frames at rest, is on screen after one frame:
+    // a moved node, a new colour, a node hidden, new texture pixels, a running tween, another clear
+    // colour. Frames that show the same picture are not drawn, and the capture still shows the picture.
+    twtest::Harness h(100, 80);
+    h.app().clear_color = Color::black();
+    Node* square = add_square(h.root(), {10, 10}, 20, Color::white());
+    auto tex = Texture::from_image(Image(8, 8, Color(0, 0, 1, 1)));
+    auto* sprite = h.root()->add<Sprite>("s", tex);
+    sprite->position = {70, 50};
+    h.step(3);
+    struct Change { const char* what; std::function<void()> make; int x, y; Color seen; };
+    const Change changes[] = {
+        {"moved", [&] { square->position = {40, 10}; }, 45, 15, Color::white()},
+        {"new colour", [&] { square->modulate = Color(0, 1, 0, 1); }, 45, 15, Color(0, 1, 0, 1)},
+        {"hidden", [&] { square->visible = false; }, 45, 15, Color(0, 0, 0, 1)},
+        {"new pixels", [&] { tex->update(Image(8, 8, Color(1, 1, 0, 1))); }, 70, 50, Color(1, 1, 0, 1)},
+        {"tween", [&] { sprite->create_tween()->tween_property(sprite, Prop::PositionX, 10.0f, 0.05f); },
+         10, 50, Color(1, 1, 0, 1)},
+        {"clear colour", [&] { h.app().clear_color = Color::white(); }, 45, 15, Color(1, 1, 1, 1)},
+    };
+    for (const Change& c : changes) {
+        uint64_t at_rest = h.app().drawn_frame_count();
+        h.step(5);
+        EXPECT_EQ(h.app().drawn_frame_count(), at_rest) << "frames at rest before: " << c.what;
+        c.make();
+        h.step();
+        EXPECT_EQ(h.app().drawn_frame_count(), at_rest + 1) << c.what;
+        if (std::string(c.what) == "tween") h.step(3);  // the tween ends at 10 after 0.05 s
+        EXPECT_EQ(h.capture().get_pixel(c.x, c.y), c.seen) << c.what;
+    }
+    // A tween draws every frame while it runs, and nothing once it has ended.
+    sprite->create_tween()->tween_property(sprite, Prop::PositionX, 60.0f, 0.5f);
+    uint64_t before = h.app().drawn_frame_count();
+    h.step(20);
+    EXPECT_EQ(h.app().drawn_frame_count(), before + 20);
+    h.step(20);
+    before = h.app().drawn_frame_count();
+    h.step(10);
+    EXPECT_EQ(h.app().drawn_frame_count(), before);
+    EXPECT_EQ(h.capture().get_pixel(60, 50), Color(1, 1, 0, 1));
+    // A resize draws the new target at once.
+    h.app().resize(120, 90);
+    h.step();
+    EXPECT_EQ(h.app().drawn_frame_count(), before + 1);
+    EXPECT_EQ(h.capture().get_pixel(60, 50), Color(1, 1, 0, 1));
 }
 
 TEST(AppHeadless, WindowInputArrivesInViewUnitsUnderDesignScaling) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/draw/texture.h"
 
@@ -67,7 +68,29 @@ struct Canvas::Batch {
     }
 };
 
-Canvas::Canvas(SDL_Renderer* renderer) : _renderer(renderer), _batch(std::make_unique<Batch>()) {
+// One frame's batches in drawing order: each run is a texture (or none) and its slice of the vertex and
+// index arrays; indices count from the run's first vertex. `stamps` name the textures' contents.
+struct Canvas::FrameRecord {
+    struct Run {
+        std::shared_ptr<Texture> tex;
+        size_t v0, vn, i0, in;
+    };
+    bool recording = false;
+    bool have_last = false;  // `last` holds a submitted frame
+    std::vector<Run> runs;
+    std::vector<uint64_t> stamps, last_stamps;
+    std::vector<SDL_Vertex> verts, last_verts;
+    std::vector<int> idx, last_idx;
+    void clear() {
+        runs.clear();
+        stamps.clear();
+        verts.clear();
+        idx.clear();
+    }
+};
+
+Canvas::Canvas(SDL_Renderer* renderer)
+    : _renderer(renderer), _batch(std::make_unique<Batch>()), _frame(std::make_unique<FrameRecord>()) {
     _batch->verts.reserve(4096);
     _batch->idx.reserve(8192);
 }
@@ -84,7 +107,13 @@ void Canvas::use_texture(const std::shared_ptr<Texture>& tex) {
 
 void Canvas::flush() {
     Batch& b = *_batch;
-    if (!b.idx.empty() && _renderer) {
+    FrameRecord& f = *_frame;
+    if (f.recording && !b.idx.empty()) {
+        f.runs.push_back({b.tex, f.verts.size(), b.verts.size(), f.idx.size(), b.idx.size()});
+        f.stamps.push_back(b.tex ? b.tex->stamp() : 0);
+        f.verts.insert(f.verts.end(), b.verts.begin(), b.verts.end());
+        f.idx.insert(f.idx.end(), b.idx.begin(), b.idx.end());
+    } else if (!b.idx.empty() && _renderer) {
         SDL_Texture* sdl = b.tex ? b.tex->sdl_texture(_renderer) : nullptr;
         // A texture the renderer refused draws nothing rather than a white box.
         if (!b.tex || sdl) {
@@ -99,6 +128,55 @@ void Canvas::flush() {
     b.idx.clear();
     b.tex.reset();
     b.open = false;
+}
+
+void Canvas::begin_frame() {
+    flush();  // anything drawn before the frame began goes out as before
+    _frame->clear();
+    _frame->recording = true;
+}
+
+bool Canvas::end_frame() {
+    flush();
+    FrameRecord& f = *_frame;
+    f.recording = false;
+    if (!f.have_last || f.stamps != f.last_stamps || f.verts.size() != f.last_verts.size() ||
+        f.idx != f.last_idx)
+        return true;
+    // Runs are cut where the texture changes, so equal stamps and equal index arrays leave the vertices.
+    return !f.verts.empty() && std::memcmp(f.verts.data(), f.last_verts.data(), f.verts.size() * sizeof(SDL_Vertex)) != 0;
+}
+
+void Canvas::submit_frame() {
+    FrameRecord& f = *_frame;
+    if (_renderer) {
+        for (const FrameRecord::Run& run : f.runs) {
+            SDL_Texture* sdl = run.tex ? run.tex->sdl_texture(_renderer) : nullptr;
+            if (run.tex && !sdl) continue;  // refused by the renderer: nothing rather than a white box
+            if (!run.tex) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(_renderer, sdl, f.verts.data() + run.v0, (int)run.vn, f.idx.data() + run.i0,
+                               (int)run.in);
+            ++_draw_calls;
+        }
+    }
+    // The record becomes the picture to compare with; the textures are let go until the next frame.
+    std::swap(f.stamps, f.last_stamps);
+    std::swap(f.verts, f.last_verts);
+    std::swap(f.idx, f.last_idx);
+    f.have_last = true;
+    f.clear();
+}
+
+void Canvas::forget_submitted() { _frame->have_last = false; }
+
+void Canvas::release_frame_memory() {
+    FrameRecord& f = *_frame;
+    f.have_last = false;
+    f.clear();
+    for (auto* v : {&f.stamps, &f.last_stamps}) std::vector<uint64_t>().swap(*v);
+    for (auto* v : {&f.verts, &f.last_verts}) std::vector<SDL_Vertex>().swap(*v);
+    for (auto* v : {&f.idx, &f.last_idx}) std::vector<int>().swap(*v);
+    std::vector<FrameRecord::Run>().swap(f.runs);
 }
 
 void Canvas::push(const std::shared_ptr<Texture>& tex, const Vertex* v, size_t n) {

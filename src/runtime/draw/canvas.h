@@ -2,6 +2,8 @@
 // node's global transform and modulation and batches triangles for SDL_RenderGeometry.
 // Lines and polylines are anti-aliased by a one-pixel alpha fringe (rejected alternative: MSAA,
 // which SDL's 2D renderer and the software renderer do not offer).
+// Between begin_frame() and end_frame() the batches are kept as a frame record instead of being sent,
+// so the App can tell a frame that looks exactly like the last one sent and skip drawing it.
 #pragma once
 #include <memory>
 #include <string>
@@ -54,8 +56,22 @@ public:
     // Raw triangles (three vertices each) in local coordinates; tex may be null for plain colour.
     void draw_triangles(const std::shared_ptr<Texture>& tex, const std::vector<Vertex>& verts);
 
-    // Sends the batched triangles to the renderer (called by the App after the tree draws).
+    // Sends the batched triangles to the renderer (called by the App after the tree draws); while a
+    // frame is recorded, adds them to the record instead.
     void flush();
+
+    // Starts recording a frame: batches are kept, not sent, until submit_frame().
+    void begin_frame();
+    // Ends the recording. True when the recorded frame differs from the last one submitted (same
+    // texture contents, vertices and indices in the same order count as the same picture), or when
+    // nothing was submitted since forget_submitted().
+    bool end_frame();
+    // Sends the recorded frame to the renderer and keeps it as the one to compare the next frame with.
+    void submit_frame();
+    // The next recorded frame counts as changed (the target was cleared, the window exposed).
+    void forget_submitted();
+    // Frees the frame records' buffers, which keep the size of the largest frame recorded.
+    void release_frame_memory();
     // Triangles submitted since the canvas was made (benchmarks, tests).
     size_t triangle_count() const { return _triangles; }
     // Geometry submissions sent to the renderer so far (one per run of the same texture).
@@ -74,6 +90,8 @@ private:
     Color _mod;
     struct Batch;  // pending SDL vertices of one texture
     std::unique_ptr<Batch> _batch;
+    struct FrameRecord;  // the frame being recorded, and the last one submitted
+    std::unique_ptr<FrameRecord> _frame;
     size_t _triangles = 0;
     size_t _draw_calls = 0;
 };

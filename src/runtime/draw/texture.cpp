@@ -48,6 +48,9 @@ std::unordered_map<std::string, int64_t>& failed_paths() {
 
 bool g_release_pixels = false;
 
+// The last stamp handed out; 0 is never a texture's.
+uint64_t g_last_stamp = 0;
+
 // Pictures decoded ahead on the prefetch worker. Only the worker decodes and only the main thread takes
 // or drops, under the mutex; a path in `queued` is still to come, one in `done` is ready (nullopt when
 // it could not be read or decoded, which the worker has already reported; `sizes` holds its file size).
@@ -148,7 +151,7 @@ std::shared_ptr<Texture> read_texture(const std::string& res_path, bool deferred
 
 }  // namespace
 
-Texture::Texture(Image image) : _image(std::move(image)) {
+Texture::Texture(Image image) : _image(std::move(image)), _stamp(++g_last_stamp) {
     live_textures().insert(this);
     mark_dirty(0, 0, _image.width, _image.height);
 }
@@ -191,6 +194,7 @@ void Texture::update(Image image) {
     _released = false;
     _image = std::move(image);
     _failed = false;
+    _stamp = ++g_last_stamp;
     mark_dirty(0, 0, _image.width, _image.height);
 }
 
@@ -202,6 +206,7 @@ void Texture::update_region(int x, int y, const Image& part) {
     if (x0 >= x1 || y0 >= y1) return;
     for (int row = y0; row < y1; ++row)
         std::copy_n(part.pixel(x0 - x, row - y), (size_t)(x1 - x0) * 4, _image.pixel(x0, row));
+    _stamp = ++g_last_stamp;
     mark_dirty(x0, y0, x1 - x0, y1 - y0);
 }
 

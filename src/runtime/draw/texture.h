@@ -40,6 +40,10 @@ public:
     // The renderer texture for `renderer`, created or refreshed as needed (null when there is no renderer).
     SDL_Texture* sdl_texture(SDL_Renderer* renderer);
 
+    // Names the current pixels: unique in the process, new at every change, so two frames that draw
+    // the same stamps drew the same pictures.
+    uint64_t stamp() const { return _stamp; }
+
     // Forgets the renderer copy without destroying it (its renderer is gone or going).
     void forget_renderer_copy();
     SDL_Renderer* owner() const { return _owner; }
@@ -57,6 +61,7 @@ private:
     SDL_Texture* _sdl = nullptr;
     SDL_Renderer* _owner = nullptr;
     bool _dirty = true;
+    uint64_t _stamp = 0;
     bool _failed = false;                     // the renderer refused it; no retry until new pixels
     int _sdl_w = 0, _sdl_h = 0;               // size of the renderer copy
     int _dx0 = 0, _dy0 = 0, _dx1 = 0, _dy1 = 0;  // pixels changed since the last upload

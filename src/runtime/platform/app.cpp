@@ -44,6 +44,8 @@ struct App::Platform {
     bool quit = false;
     bool shut_down = false;
     uint64_t frames = 0;
+    uint64_t drawn_frames = 0;
+    Color drawn_clear;  // clear colour of the frame last drawn
     double audio_frames_owed = 0.0;  // fractional samples carried between frames of the null sink
     uint64_t last_counter = 0;
     double next_frame_at = 0.0;  // seconds on the performance counter
@@ -72,6 +74,8 @@ App::~App() {
 App* App::current() { return g_current; }
 
 uint64_t App::frame_count() const { return _platform->frames; }
+
+uint64_t App::drawn_frame_count() const { return _platform->drawn_frames; }
 
 Canvas* App::canvas() const { return _platform->canvas.get(); }
 
@@ -258,7 +262,14 @@ void App::poll_events() {
             toggle_fullscreen();
         } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resize(ev.window.data1, ev.window.data2);
+            redraw_next_frame();  // a canvas given a new pixel size is cleared, even at the same window size
             view = {(float)_config.width, (float)_config.height};
+        } else if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET ||
+                   (ev.type == SDL_WINDOWEVENT &&
+                    (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_RESIZED))) {
+            // What the window shows is lost or stale: the frame on screen is no longer the one drawn.
+            redraw_next_frame();
         } else if (ev.type == SDL_APP_LOWMEMORY) {
             warn("low memory: caches dropped");
             trim_memory();
@@ -285,8 +296,10 @@ void App::trim_memory() {
     // left alone, since making it anew costs every texture its upload.
     if (_config.headless && _platform->sdl_ready && _renderer && make_headless_target(_config.width, _config.height)) {
         update_view();
-        draw_frame(false);
+        draw_frame(false, true);
     }
+    // The record of the last frame keeps the largest frame's size too; the next frame is drawn anew.
+    if (_platform->canvas) _platform->canvas->release_frame_memory();
     trim_font_caches();
     trim_texture_cache();
 #ifdef __GLIBC__
@@ -315,21 +328,36 @@ void App::step(float dt) {
         mixer.dispatch_events();
     }
 
-    if (_config.draw_frames || !_config.headless) draw_frame(true);
+    if (_config.draw_frames || !_config.headless) draw_frame(true, false);
     _platform->frames++;
 }
 
-void App::draw_frame(bool present) {
-    if (!_renderer || !_platform->canvas) return;
-    auto byte = [](float v) { return (uint8_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
-    SDL_SetRenderDrawColor(_renderer, byte(clear_color.r), byte(clear_color.g), byte(clear_color.b), 255);
-    SDL_RenderClear(_renderer);
+bool App::draw_frame(bool present, bool force) {
+    if (!_renderer || !_platform->canvas) return false;
+    // The tree is walked every frame, and the geometry compared with the frame on screen, rather than
+    // asking every tween, particle, drag, scroll, fade and screen step whether it moved: a change that
+    // some code forgot to report would leave a stale picture, and the walk costs little next to
+    // filling every pixel of a tablet's screen and presenting it.
     Canvas& canvas = *_platform->canvas;
+    canvas.begin_frame();
     canvas.set_transform(Transform2D{});
     canvas.set_modulate(Color::white());
     _tree->draw(canvas);
-    canvas.flush();
+    bool changed = canvas.end_frame();
+    if (!(clear_color == _platform->drawn_clear)) changed = true;
+    if (!changed && !force) return false;
+    auto byte = [](float v) { return (uint8_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    SDL_SetRenderDrawColor(_renderer, byte(clear_color.r), byte(clear_color.g), byte(clear_color.b), 255);
+    SDL_RenderClear(_renderer);
+    canvas.submit_frame();
+    _platform->drawn_clear = clear_color;
     if (present) SDL_RenderPresent(_renderer);
+    _platform->drawn_frames++;
+    return true;
+}
+
+void App::redraw_next_frame() {
+    if (_platform->canvas) _platform->canvas->forget_submitted();
 }
 
 int App::run() {
@@ -394,14 +422,14 @@ void App::step_browser_frame() {
 // --- capture and size ----------------------------------------------------------------------------
 
 void App::render_frame() {
-    if (_renderer) draw_frame(false);
+    if (_renderer) draw_frame(false, true);
 }
 
 Image App::capture_frame() {
     if (!_renderer) return {};
     // A window's back buffer is undefined after present, so draw the frame again and read it before
     // the next present; the headless surface still holds the last frame.
-    if (!_config.headless || !_config.draw_frames) draw_frame(false);
+    if (!_config.headless || !_config.draw_frames) draw_frame(false, true);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         warn(std::string("frame capture: no output size (") + SDL_GetError() + ")");
@@ -445,6 +473,7 @@ void App::resize(int width, int height) {
     _config.width = width;
     _config.height = height;
     update_view();
+    redraw_next_frame();
 }
 
 void App::toggle_fullscreen() {

@@ -1,6 +1,8 @@
 // app.h: the program's frame loop. Owns the window (or, headless, an offscreen software target of the
 // view size), the renderer, the SceneTree and the audio output. One frame:
 //   events -> input routing -> tree.advance(dt) -> audio events -> draw -> present, capped at 60 fps.
+// The tree is drawn into a frame record every frame; a record exactly like the frame on screen is not
+// sent nor presented, so a screen at rest costs the GPU (and a phone's battery) nothing.
 // Headless runs use a fixed dt of 1/60 s, no window and no audio device (null sink).
 #pragma once
 #include <functional>
@@ -99,6 +101,9 @@ public:
     Color clear_color = Color::hex(0x1b1f2a);
     // Frames stepped since init.
     uint64_t frame_count() const;
+    // Frames sent to the renderer and presented since init: stepped frames whose picture differed from
+    // the one on screen, and forced draws (captures, render_frame).
+    uint64_t drawn_frame_count() const;
     // The canvas the tree draws into (null before init).
     Canvas* canvas() const;
 
@@ -108,7 +113,10 @@ public:
 private:
     void poll_events();
     void toggle_fullscreen();
-    void draw_frame(bool present);
+    // Draws the tree; unless forced, only when its picture differs from the one last drawn. True if drawn.
+    bool draw_frame(bool present, bool force);
+    // The next frame is drawn whatever it shows (the target was remade, cleared or uncovered).
+    void redraw_next_frame();
     // One frame as the browser's animation loop calls it, keeping the frame-rate cap.
     void step_browser_frame();
     bool make_headless_target(int width, int height);
