@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "services/audio/audio.h"
 #include "services/log/game_log.h"
@@ -28,6 +29,7 @@ protected:
         s.load_music = [this](const std::string& key) -> std::shared_ptr<rt::AudioStream> {
             loads.push_back(key);
             if (!arrived || key.rfind("missing", 0) == 0) return nullptr;
+            if (!present.empty() && !present.count(key)) return nullptr;
             double seconds = track_seconds;
             if (!next_lengths.empty()) {
                 seconds = next_lengths.front();
@@ -54,6 +56,7 @@ protected:
             contexts++;
             return web_state;
         };
+        o.want_web_music = [this] { wants++; };
         return std::make_unique<Audio>(prefs.get(), log.get(), sources(), o);
     }
     // One frame: the service's own step, the mixer's share of samples, then end-of-track events.
@@ -90,6 +93,8 @@ protected:
     std::string web_state = "running";
     int scans = 0, contexts = 0;
     bool arrived = true;  // false: no track file has reached the resource tree yet
+    std::set<std::string> present;  // when not empty: the only tracks that have reached it
+    int wants = 0;  // tracks the browser page was asked for
 };
 
 TEST_F(AudioMusicTest, MusicStartsWithTheChannelAndLogsTheCatalog) {
@@ -403,6 +408,40 @@ TEST_F(AudioMusicTest, MusicThatArrivesAfterTheFirstPressStartsThen) {
     size_t before = loads.size();
     a->on_music_arrived();
     EXPECT_EQ(loads.size(), before);
+}
+
+TEST_F(AudioMusicTest, TheBrowserPageIsAskedForOneTrackAtATimeAsCuesNeedThem) {
+    // Two tracks, neither there at the start: the first press asks for one; when it plays, for the next;
+    // a track that arrived while another played is the one that follows it, whatever the shuffle.
+    tracks = {"music/a.ogg", "music/b.ogg"};
+    for (uint64_t s : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        seed = s;
+        wants = 0;
+        present = {"none yet"};
+        auto a = make(true);
+        EXPECT_EQ(wants, 0) << "nothing is fetched before the first press, seed " << s;
+        a->handle_input(event(rt::InputType::PointerDown));
+        EXPECT_FALSE(a->is_music_active());
+        EXPECT_EQ(wants, 1) << "seed " << s;
+        present = {"music/a.ogg"};
+        a->on_music_arrived();
+        ASSERT_TRUE(a->is_music_active());
+        EXPECT_EQ(a->last_path(), "music/a.ogg");
+        EXPECT_EQ(wants, 2) << "seed " << s;
+        present.insert("music/b.ogg");
+        a->on_music_arrived();
+        EXPECT_EQ(a->last_path(), "music/a.ogg");  // the playing track goes on
+        EXPECT_EQ(wants, 2) << "seed " << s;
+        report_end(*a, a->active_music_player());
+        EXPECT_EQ(a->last_path(), "music/b.ogg") << "seed " << s;
+        EXPECT_EQ(wants, 3) << "seed " << s;
+    }
+    // With music off the press asks for nothing.
+    prefs->set_float("MusicVolume", 0.0);
+    wants = 0;
+    auto off = make(true);
+    off->handle_input(event(rt::InputType::PointerDown));
+    EXPECT_EQ(wants, 0);
 }
 
 TEST_F(AudioMusicTest, ArrivingMusicWaitsForTheUnlockAndRespectsAHoldAndSilence) {

@@ -57,6 +57,9 @@ struct AudioOptions {
     // Resumes the page's Web Audio context and returns its state text ("running", "suspended", ...).
     // Empty: "native" outside the browser, the page script inside it.
     std::function<std::string()> resume_web_context;
+    // Asks the page for one more music track: the browser build fetches the tracks one at a time, as
+    // cues need them. Empty: the page's own function in the browser build, nothing elsewhere.
+    std::function<void()> want_web_music;
     // Tree to hang the AudioDriver node on; null: the current App's tree if there is one. Tests that
     // call process() themselves set attach = false.
     rt::SceneTree* tree = nullptr;
@@ -173,6 +176,8 @@ private:
     void on_music_finished(int player);
     void web_unlock();
     std::string resume_context();
+    // After a cue in the browser build: the page fetches the next track it has not fetched yet.
+    void want_web_music();
 
     Prefs* _prefs;
     GameLog* _log;

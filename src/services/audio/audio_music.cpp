@@ -79,6 +79,7 @@ void Audio::cue(int index, bool fade) {
             _log->warning("Audio", "music missing", {{"path", key}, {"tried", join_json(tried_keys)}});
         }
     }
+    want_web_music();  // the next track is on its way while this one plays, or one is asked for now
     if (!sound) return;  // not one track of the pass could be loaded
     const bool loop = n == 1;
     // Compressed and PCM tracks alike loop over the whole stream (loop_end 0 is the end).

@@ -1,8 +1,8 @@
 // audio_web.cpp: the browser's side of the audio service. Resuming the Web Audio context: outside the
 // browser there is nothing to resume ("native"); inside it a small page script finds the context that
 // SDL's browser audio keeps on the Module object, resumes it when suspended and reports its state. And
-// music that arrives after the page started: the page fetches the tracks after the first frame and
-// calls tw_web_music_arrived() as each one lands.
+// music that arrives after the page started: every cue asks the page for one more track (never before
+// the first press has unlocked sound), and the page calls tw_web_music_arrived() as each one lands.
 #include "services/audio/audio.h"
 #include "services/services.h"
 
@@ -30,12 +30,23 @@ std::string Audio::resume_context() {
 #endif
 }
 
+void Audio::want_web_music() {
+    if (_options.want_web_music) {
+        _options.want_web_music();
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    if (_options.web) emscripten_run_script("if(Module.twWantMusic)Module.twWantMusic()");
+#endif
+}
+
 void Audio::on_music_arrived() {
+    // What failed to load before may simply not have arrived yet: the next cue may choose it.
+    _broken_tracks.clear();
     // A cue made before any track had arrived found nothing to play; without a new cue the music would
     // stay silent for the whole session. A screen that holds the music, or the locked page, keeps it so.
     if (!is_music_enabled() || !_options.output || _music_held || _web_locked) return;
     if (is_music_active()) return;
-    _broken_tracks.clear();  // what failed before may simply not have arrived yet
     play_music();
 }
 
