@@ -1,5 +1,6 @@
 // pre.js: runs inside the game's module before main(). It keeps the user data folder in the browser's
-// IndexedDB and fetches the music after the first frame, so the page starts without waiting for it.
+// IndexedDB, fetches the paint pictures after the first frame and the music one track at a time as the
+// game asks for it (never before the first touch has unlocked sound), so the page starts without them.
 (function () {
   'use strict';
   var USER_ROOT = '/libsdl';
@@ -34,38 +35,61 @@
     });
   };
 
+  // Every file is asked for with the page's build (web/index.html), so the service worker answers from
+  // the same build.
+  var locate = function (path) { return Module.locateFile ? Module.locateFile(path, '') : path; };
+
   // The paint pictures come as a second package once the game runs; its loader writes them into the
   // resource tree. A picture opened before it arrived is missing for that visit only.
   Module.postRun.push(function () {
     var s = document.createElement('script');
-    s.src = 'levels.data.js';
+    s.src = locate('levels.data.js');
     s.onerror = function () { console.warn('tintwise: the paint pictures did not arrive'); };
     document.body.appendChild(s);
   });
 
-  // Fetches the music tracks the catalog names, one after another, into the resource tree, and tells
-  // the game as each arrives. The page shows its first frame without them.
-  Module.postRun.push(function () {
-    var catalog;
+  // The music tracks the catalog names, in a random order for this visit. The game asks for one more
+  // each time it cues a track (Module.twWantMusic), so one track is on its way while another plays; a
+  // track that cannot be had (offline and never kept) is passed over for the next at once. Each one
+  // is written into the resource tree and the game is told.
+  var tracks = null, wanted = false, busy = false;
+  var readTracks = function () {
+    var catalog, files = [];
     try { catalog = JSON.parse(FS.readFile('/res/music/catalog.json', { encoding: 'utf8' })); }
-    catch (e) { return; }
-    var files = [];
+    catch (e) { return files; }
     (catalog.tracks || []).forEach(function (t) {
       var v = t && t.variants && t.variants.mp3;
       if (v && typeof v.file === 'string' && /^[A-Za-z0-9_.-]+\.mp3$/.test(v.file)) files.push(v.file);
     });
-    var next = function (i) {
-      if (i >= files.length) return;
-      fetch('music/' + files[i]).then(function (r) {
-        if (!r.ok) throw new Error('HTTP ' + r.status);
-        return r.arrayBuffer();
-      }).then(function (buf) {
-        FS.writeFile('/res/music/' + files[i], new Uint8Array(buf));
-        if (Module._tw_web_music_arrived) Module._tw_web_music_arrived();
-      }).catch(function (e) {
-        console.warn('tintwise: music track ' + files[i] + ' did not arrive', e);
-      }).then(function () { next(i + 1); });
-    };
-    next(0);
-  });
+    for (var i = files.length - 1; i > 0; i--) {
+      var j = Math.floor(Math.random() * (i + 1)), t = files[i];
+      files[i] = files[j];
+      files[j] = t;
+    }
+    return files;
+  };
+  var fetchTrack = function () {
+    if (busy || !wanted) return;
+    if (tracks === null) tracks = readTracks();
+    if (!tracks.length) return;
+    var file = tracks.shift();
+    busy = true;
+    fetch(locate('music/' + file)).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (buf) {
+      FS.writeFile('/res/music/' + file, new Uint8Array(buf));
+      busy = false;
+      wanted = false;
+      if (Module._tw_web_music_arrived) Module._tw_web_music_arrived();
+    }).catch(function (e) {
+      console.warn('tintwise: music track ' + file + ' did not arrive', e);
+      busy = false;
+      fetchTrack();
+    });
+  };
+  Module.twWantMusic = function () {
+    wanted = true;
+    fetchTrack();
+  };
 })();

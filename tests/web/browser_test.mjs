@@ -1,155 +1,286 @@
-// browser_test.mjs: the browser build as a parent would use it, in Debian's Chromium (headless) driven by
-// playwright-core, served from a small static server on 127.0.0.1 that can hold the music back to
-// emulate a slow connection. Steps: the start screen draws, the first press unlocks the sound, Settings
-// opens its panel, a language button relabels, a reload keeps the language, late music still starts.
-// Usage: node tests/web/browser_test.mjs SITE_DIR OUT_DIR
-import http from 'node:http';
+// browser_test.mjs: the browser build as a family's devices meet it, on the three engines they run
+// (Chromium, Firefox ESR, WebKit; tests/web/engines.mjs), all served by one page server over one build
+// (tests/web/site_server.mjs) that hands out the precompressed files and can hold the music back like a
+// slow connection. On each engine, at a 1280 x 800 tablet: the start screen draws, little is sent before
+// the first frame and no music before the first press, a screen at rest is not redrawn, the first press
+// unlocks the sound and fetches one track at a time, Settings and a language work and survive a reload,
+// the app manifest and its icons, the offline start from the service worker's copy (a level with its
+// pictures, music after a press), a new build served later runs after the next reload without mixing
+// with the old one, and upright on a phone and a tablet the game asks to be turned and ignores taps
+// until it is. A case an engine cannot run is said so, with the equivalent it runs instead.
+// Usage: node tests/web/browser_test.mjs SITE_DIR OUT_DIR [ENGINE...]
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
+import * as engines from './engines.mjs';
+import { SiteServer } from './site_server.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require(path.resolve('.tools/npm/node_modules/playwright-core'));
+const [site, out, ...only] = process.argv.slice(2);
+if (!site || !out) { console.error('usage: browser_test.mjs SITE_DIR OUT_DIR [chromium|firefox|webkit ...]'); process.exit(2); }
+const ENGINES = only.length ? only : ['chromium', 'firefox', 'webkit'];
 
-const [site, out] = process.argv.slice(2);
-if (!site || !out) { console.error('usage: browser_test.mjs SITE_DIR OUT_DIR'); process.exit(2); }
-fs.mkdirSync(out, { recursive: true });
-
-const MUSIC_DELAY_MS = 4000;
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.mp3': 'audio/mpeg' };
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.resolve(site, rel);
-  if (!file.startsWith(path.resolve(site) + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404); res.end(); return;
-  }
-  const send = () => {
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  };
-  if (rel.startsWith('music/')) setTimeout(send, MUSIC_DELAY_MS); else send();
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const MUSIC_DELAY_MS = 3000;
+const FIRST_FRAME_BUDGET = 2.0e6;  // bytes as sent, compressed, before the first frame
+const LOG = '/libsdl/Tintwise/tintwise/game_logs/game.md';
+const CFG = '/libsdl/Tintwise/tintwise/tintwise.cfg';
+const TABLET = { width: 1280, height: 800 };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let failures = 0, passes = 0;
+const notes = [];
 function check(ok, what) {
   if (ok) { passes++; console.log(`ok   ${what}`); } else { failures++; console.log(`FAIL ${what}`); }
 }
+function note(text) { notes.push(text); console.log(`     ${text}`); }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--use-angle=swiftshader', '--use-gl=angle', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--autoplay-policy=user-gesture-required'],
-});
-const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-// Canvas pixels can be read back only from a drawing buffer that is kept after compositing.
-await context.addInitScript(() => {
-  const get = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (type, attrs) {
-    if (type === 'webgl' || type === 'webgl2' || type === 'experimental-webgl')
-      attrs = Object.assign({}, attrs || {}, { preserveDrawingBuffer: true });
-    return get.call(this, type, attrs);
-  };
-});
-const page = await context.newPage();
-const consoleErrors = [];
-page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-page.on('pageerror', (e) => consoleErrors.push(String(e)));
+// A point of the 1024 x 768 design in page pixels: the view fits the design and centres it.
+const at = (view, x, y) => { const s = Math.min(view.width / 1024, view.height / 768); return [view.width / 2 + x * s, view.height / 2 + y * s]; };
+const SETTINGS = [0, 218], LANGUAGES = [0, -119], RUSSIAN = [0, -240], PAINT = [0, -137], NUMBERS = [-331, -64], LEVEL2 = [-362, 150];
 
-const LOG = '/libsdl/Tintwise/tintwise/game_logs/game.md';
-const CFG = '/libsdl/Tintwise/tintwise/tintwise.cfg';
-const readFs = (p) => page.evaluate((p) => { try { return Module.FS.readFile(p, { encoding: 'utf8' }); } catch (e) { return ''; } }, p);
-const count = (text, what) => text.split(what).length - 1;
-async function waitFor(fn, ms, what) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) { if (await fn()) return true; await page.waitForTimeout(100); }
-  console.log(`     (timed out waiting for ${what})`);
-  return false;
-}
-// How many distinct colours the canvas shows, sampled on a grid; a blank or one-colour canvas has few.
-const canvasColours = () => page.evaluate(() => {
-  const c = Module.canvas, t = document.createElement('canvas');
-  t.width = c.width; t.height = c.height;
-  const g = t.getContext('2d'); g.drawImage(c, 0, 0);
-  const d = g.getImageData(0, 0, t.width, t.height).data, seen = new Set();
-  for (let y = 0; y < t.height; y += 7) for (let x = 0; x < t.width; x += 7) {
-    const i = (y * t.width + x) * 4; seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
-  }
-  return seen.size;
-});
-// The colour of one page pixel of the canvas, as [r, g, b].
-const canvasPixel = (x, y) => page.evaluate(([x, y]) => {
-  const c = Module.canvas, t = document.createElement('canvas');
-  t.width = c.width; t.height = c.height;
-  const g = t.getContext('2d'); g.drawImage(c, 0, 0);
-  const k = c.width / c.clientWidth;
-  return Array.from(g.getImageData(Math.round(x * k), Math.round(y * k), 1, 1).data.slice(0, 3));
-}, [x, y]);
-const isPaper = ([r, g, b]) => r > 235 && g > 225 && b > 195 && r - b > 8;
-const shot = async (name) => page.screenshot({ path: path.join(out, name) });
-// A point of the 1024 x 768 design, in page pixels: the view fits the design's height and centres it.
-const VIEW = { w: 1280, h: 720 };
-const at = (x, y) => { const s = Math.min(VIEW.w / 1024, VIEW.h / 768); return [VIEW.w / 2 + x * s, VIEW.h / 2 + y * s]; };
-
+const server = new SiteServer(site, { musicDelayMs: MUSIC_DELAY_MS });
+await server.start();
 const started = Date.now();
-await page.goto(url + '?dev');
-check(await waitFor(async () => (await readFs(LOG)).includes('web viewport'), 30000, 'the first frame'), 'the game starts and logs its viewport');
-await page.waitForTimeout(1500);  // the start screen's entrance settles
-await shot('1_start.png');
-console.log(`     first log line after ${Date.now() - started} ms`);
-check(await canvasColours() > 40, 'the start screen draws (many colours on the canvas)');
-let log = await readFs(LOG);
-check(count(log, 'web viewport') === 1, '"web viewport" is logged exactly once');
-check(!log.includes('web audio unlock'), 'no sound is unlocked before the first press');
-
-// The first press: Settings. It unlocks the sound and opens the settings panel.
-await page.mouse.click(...at(0, 218));
-await page.waitForTimeout(1200);
-await shot('2_settings.png');
-log = await readFs(LOG);
-check(log.includes('web audio unlock'), 'the first press unlocks the sound');
-check(isPaper(await canvasPixel(...at(0, 60))), 'Settings opens its paper panel in the middle');
-
-// Languages, then Russian: the panel relabels and the choice is stored.
-await page.mouse.click(...at(0, -119));
-await page.waitForTimeout(1200);
-await shot('3_languages.png');
-const english = await canvasColours();
-await page.mouse.click(...at(0, -240));
-await page.waitForTimeout(1200);
-await shot('4_russian.png');
-check(await waitFor(async () => /LngI/.test(await readFs(CFG)), 3000, 'the stored language'), 'choosing a language stores it');
-check((await canvasColours()) !== english, 'choosing Russian relabels what the canvas shows');
-await page.keyboard.press('Escape');
-await page.keyboard.press('Escape');
-await page.waitForTimeout(800);
-await shot('5_start_russian.png');
-const cfgBefore = await readFs(CFG);
-
-// Late music: the server held every track back; once they arrive the music starts all the same.
-check(await waitFor(async () => /music cue/.test(await readFs(LOG)), MUSIC_DELAY_MS + 15000, 'the music cue'), 'music that arrives after the first press still starts');
-
-// A reload finds the language the child chose (the store lives in IndexedDB).
-await page.waitForTimeout(500);
-await page.reload();
-check(await waitFor(async () => (await readFs(LOG)).includes('web viewport'), 30000, 'the reloaded game'), 'the reloaded game starts');
-await page.waitForTimeout(1500);
-await shot('6_reloaded.png');
-const cfgAfter = await readFs(CFG);
-check(cfgAfter.length > 0 && cfgAfter === cfgBefore, 'a reload reads back the stored preferences');
-check(/lang[^\n]*ru/.test(await readFs(LOG)), 'the reloaded game starts in Russian');
-
-// The browser window changes size: the view follows.
-await page.setViewportSize({ width: 900, height: 700 });
-await page.waitForTimeout(800);
-await shot('7_resized.png');
-const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
-check(size[0] === Math.round(900 * size[2]) && size[1] === Math.round(700 * size[2]), 'the canvas follows the page size');
-
-check(consoleErrors.length === 0, 'the console has no errors' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
-await browser.close();
-server.close();
+for (const name of ENGINES) {
+  const dir = path.join(out, name);
+  fs.mkdirSync(dir, { recursive: true });
+  console.log(`--- ${name}`);
+  let engine = null;
+  const t0 = Date.now();
+  try {
+    engine = await engines[name]();
+    await runCases(engine, dir);
+  } catch (e) {
+    check(false, `${name}: the cases ran to their end (${String(e && e.stack || e).split('\n').slice(0, 3).join(' | ')})`);
+  }
+  if (engine) await engine.close().catch(() => {});
+  if (!server.server) await server.start();
+  note(`${name}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+}
+await server.stop();
+console.log(`browser tests took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+if (notes.length) console.log('notes:\n  ' + notes.join('\n  '));
 console.log(`browser: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
+
+async function runCases(e, dir) {
+  const N = e.name;
+  const readFs = (p) => e.eval((p) => { try { return Module.FS.readFile(p, { encoding: 'utf8' }); } catch (x) { return ''; } }, p);
+  const waitFor = async (fn, ms, what) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) { if (await fn().catch(() => false)) return true; await sleep(100); }
+    console.log(`     (${N}: timed out waiting for ${what})`);
+    return false;
+  };
+  // This run's part of the session log (the user folder may hold earlier runs').
+  const sessionLog = async () => { const t = await readFs(LOG); return t.slice(Math.max(0, t.lastIndexOf('session start'))); };
+  const gameStarted = () => waitFor(async () => (await readFs(LOG)).includes('web viewport'), 30000, 'the first frame');
+  const shot = (file) => e.screenshot(path.join(dir, file));
+  const errors = () => e.eval(() => window.__twErrors || []);
+  const drawn = () => e.eval(() => window.__twDrawnFrames);
+  const frames = () => e.eval(() => [window.__twDrawnFrames, window.__twFrames]);
+  // Distinct colours of the canvas on a grid: a blank canvas has one.
+  const colours = () => e.eval(() => {
+    const c = Module.canvas, t = document.createElement('canvas');
+    t.width = c.width; t.height = c.height;
+    const g = t.getContext('2d'); g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, t.width, t.height).data, seen = new Set();
+    for (let y = 0; y < t.height; y += 7) for (let x = 0; x < t.width; x += 7) {
+      const i = (y * t.width + x) * 4; seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    }
+    return seen.size;
+  });
+  const pixel = (x, y) => e.eval(([x, y]) => {
+    const c = Module.canvas, t = document.createElement('canvas');
+    t.width = c.width; t.height = c.height;
+    const g = t.getContext('2d'); g.drawImage(c, 0, 0);
+    const k = c.width / c.clientWidth;
+    return Array.from(g.getImageData(Math.round(x * k), Math.round(y * k), 1, 1).data.slice(0, 3));
+  }, [x, y]);
+  const isPaper = ([r, g, b]) => r > 235 && g > 225 && b > 195 && r - b > 8;
+  const press = (view, p) => (e.can.touch ? e.tap : e.click)(...at(view, ...p));
+  const touchWord = e.can.touch ? 'tap' : 'click';
+  if (!e.can.touch) note(`${N}: no touch emulation through its driver; every tap is a mouse click at the same place`);
+
+  // --- the first visit: start screen, bytes, idle frames, first press, settings, language -------------
+  await e.open({ ...TABLET, touch: true });
+  let mark = server.requests.length;
+  const t0 = Date.now();
+  await e.goto(server.url + '?dev');
+  check(await gameStarted(), `${N}: the game starts and logs its viewport`);
+  const firstFrameMs = Date.now() - t0;
+  const before = server.since(mark).filter((r) => !/^levels\.|^sw\.js|^music\//.test(r.path));
+  const sent = before.reduce((n, r) => n + r.bytes, 0);
+  note(`${N}: first log line after ${firstFrameMs} ms; ${(sent / 1e6).toFixed(2)} MB sent before it (${[...new Set(before.map((r) => r.encoding))].join('/')})`);
+  check(sent > 0 && sent <= FIRST_FRAME_BUDGET, `${N}: at most 2.0 MB is sent before the first frame`);
+  await sleep(2500);  // the start screen's entrance settles
+  await shot('1_start.png');
+  check(await colours() > 40, `${N}: the start screen draws (many colours on the canvas)`);
+  let log = await readFs(LOG);
+  check(log.split('web viewport').length - 1 === 1, `${N}: "web viewport" is logged exactly once`);
+  check(!log.includes('web audio unlock'), `${N}: no sound is unlocked before the first press`);
+  check(!server.since(mark).some((r) => r.path.startsWith('music/')), `${N}: no music is fetched before the first press`);
+
+  // A screen at rest is not drawn again; a panel opening is drawn frame by frame.
+  let d0 = await drawn();
+  await sleep(2000);
+  const idle = (await drawn()) - d0;
+  note(`${N}: ${(idle / 2).toFixed(1)} drawn frames/s on the start screen at rest`);
+  check(idle <= 2, `${N}: the start screen at rest draws (nearly) no frames`);
+
+  mark = server.requests.length;
+  const pressAt = Date.now();
+  await press(TABLET, SETTINGS);
+  const [drawn0, frame0] = await frames();
+  await sleep(200);
+  const [drawn1, frame1] = await frames();
+  note(`${N}: ${drawn1 - drawn0} of ${frame1 - frame0} animation frames drawn while the settings panel opens`);
+  check(frame1 > frame0 && drawn1 - drawn0 >= 0.7 * (frame1 - frame0), `${N}: the opening panel is drawn in (nearly) every animation frame`);
+  await sleep(1000);
+  await shot('2_settings.png');
+  log = await readFs(LOG);
+  check(log.includes('web audio unlock'), `${N}: the first ${touchWord} unlocks the sound`);
+  const ctx = await e.eval(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  if (N === 'firefox' && ctx !== 'running') {
+    note(`${N}: its audio context stays "${ctx}" with no sound device (test machines have none); checked instead that the press asked it to resume inside the handler`);
+    check(/web audio unlock[\s\S]*?ctx: `suspended`/.test(log), `${N}: the first ${touchWord} asks the audio context to resume`);
+  } else {
+    check(ctx === 'running', `${N}: sound runs after the first ${touchWord} (audio context "${ctx}")`);
+  }
+  check(isPaper(await pixel(...at(TABLET, 0, 60))), `${N}: Settings opens its paper panel in the middle`);
+  const music = () => server.since(mark).filter((r) => r.path.startsWith('music/'));
+  check(music().length === 1 && music()[0].at >= pressAt, `${N}: the first press fetches one music track, not all`);
+
+  await press(TABLET, LANGUAGES);
+  await sleep(1200);
+  const english = await colours();
+  await press(TABLET, RUSSIAN);
+  await sleep(1200);
+  await shot('3_russian.png');
+  check(await waitFor(async () => /LngI/.test(await readFs(CFG)), 3000, 'the stored language'), `${N}: choosing a language stores it`);
+  check((await colours()) !== english, `${N}: choosing Russian relabels what the canvas shows`);
+  await e.key('Escape');
+  await e.key('Escape');
+  check(await waitFor(async () => /music cue/.test(await readFs(LOG)), MUSIC_DELAY_MS + 10000, 'the music cue'),
+        `${N}: the track that arrives after the first press plays`);
+  check(await waitFor(async () => music().length === 2, 5000, 'the next track'), `${N}: once a track plays, the next one (only) is fetched`);
+  const cfgBefore = await readFs(CFG);
+
+  // A reload keeps what the child chose (the store lives in IndexedDB).
+  await e.reload();
+  check(await gameStarted(), `${N}: the reloaded game starts`);
+  await sleep(1500);
+  const cfgAfter = await readFs(CFG);
+  check(cfgAfter.length > 0 && cfgAfter === cfgBefore, `${N}: a reload reads back the stored preferences`);
+  check(/lang[^\n]*ru/.test(await readFs(LOG)), `${N}: the reloaded game starts in Russian`);
+
+  // --- installable -------------------------------------------------------------------------------------
+  const manifest = await e.eval(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = await Promise.all((m.icons || []).map((i) => new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => resolve({ sizes: i.sizes, purpose: i.purpose || 'any', w: img.naturalWidth, h: img.naturalHeight });
+      img.onerror = () => resolve({ sizes: i.sizes, purpose: i.purpose, w: 0, h: 0 });
+      img.src = new URL(i.src, link.href).href;
+    })));
+    return { name: m.name, short: m.short_name, start: m.start_url, display: m.display, orientation: m.orientation,
+             theme: m.theme_color, background: m.background_color, icons };
+  });
+  const icon = (size, purpose) => manifest.icons.some((i) => i.sizes === `${size}x${size}` && i.w === size && i.h === size && i.purpose.includes(purpose));
+  check(manifest.name && manifest.short && manifest.start && /^(fullscreen|standalone)$/.test(manifest.display) &&
+        manifest.orientation === 'landscape' && manifest.theme && manifest.background,
+        `${N}: the app manifest names the game, its start, a full-screen landscape display and its colours`);
+  check(icon(192, 'any') && icon(512, 'any') && icon(512, 'maskable'), `${N}: the manifest's icons load at 192 and 512 px, one of them maskable`);
+  if (e.can.installCheck) {
+    const errs = await e.installErrors();
+    check(errs.length === 0, `${N}: the browser's installability check reports no error${errs.length ? ': ' + errs.join(', ') : ''}`);
+  } else {
+    note(`${N}: no install prompt to ask through its driver; checked the manifest and its icons instead`);
+  }
+
+  // --- offline ----------------------------------------------------------------------------------------
+  const build = await e.eval(() => window.TW_BUILD);
+  const kept = await waitFor(() => e.eval(async (b) => {
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
+    const c = await caches.open('tintwise-' + b);
+    return !!(await c.match('__complete__')) && (await c.keys()).some((k) => /\/music\//.test(k.url));
+  }, build), 20000, 'the offline copy');
+  check(kept, `${N}: the service worker keeps the whole build, with the music played so far`);
+  await server.stop();
+  await e.reload();
+  const offlineStart = Date.now();
+  check(await gameStarted(), `${N}: with the server gone, a reload starts the game`);
+  note(`${N}: offline first log line after ${Date.now() - offlineStart} ms`);
+  await sleep(1500);
+  await shot('4_offline_start.png');
+  check(await colours() > 40, `${N}: the offline start screen draws`);
+  await press(TABLET, PAINT);
+  await sleep(1500);
+  await press(TABLET, NUMBERS);
+  await sleep(1500);
+  await press(TABLET, LEVEL2);
+  await sleep(2500);
+  await shot('5_offline_level.png');
+  log = await sessionLog();
+  check(/enter[\s\S]*level1/.test(log), `${N}: offline, a paint level opens`);
+  check(!/texture missing[^\n]*levels|picture/.test(log) && await colours() > 20, `${N}: offline, the level shows its pictures`);
+  check(await waitFor(async () => (await sessionLog()).includes('music cue'), 8000, 'offline music'),
+        `${N}: offline, music plays after the first ${touchWord}`);
+
+  // --- a new build --------------------------------------------------------------------------------------
+  const next = path.join(out, 'next-build');
+  fs.rmSync(next, { recursive: true, force: true });
+  fs.cpSync(site, next, { recursive: true });
+  const nextBuild = 'next' + build.slice(4);
+  for (const f of ['index.html', 'sw.js']) {
+    const p = path.join(next, f);
+    fs.writeFileSync(p, fs.readFileSync(p, 'utf8').split(build).join(nextBuild));
+    for (const ext of ['.br', '.gz']) fs.rmSync(p + ext, { force: true });
+  }
+  server.site = path.resolve(next);
+  await server.start();
+  mark = server.requests.length;
+  await e.reload();
+  check(await gameStarted(), `${N}: the game starts again with the server back`);
+  check((await e.eval(() => window.TW_BUILD)) === nextBuild, `${N}: a new build served is the one that runs after the next reload`);
+  const tagged = server.since(mark).filter((r) => /[?&]b=/.test(r.query));
+  check(tagged.length > 0 && tagged.every((r) => r.query.includes(nextBuild)), `${N}: the new build's page asks for its own build's files only`);
+  server.site = path.resolve(site);
+
+  const errs = await errors();
+  check(errs.length === 0, `${N}: the page logs no errors` + (errs.length ? ': ' + errs.join(' | ') : ''));
+
+  // --- upright -------------------------------------------------------------------------------------------
+  for (const [label, view, scale] of [['phone', { width: 412, height: 915 }, 3], ['tablet', { width: 800, height: 1280 }, 2]]) {
+    await e.open({ ...view, scale, touch: true });
+    await e.goto(server.url + '?dev');
+    check(await gameStarted(), `${N}: upright ${label}: the game starts`);
+    await sleep(1500);
+    await shot(`6_upright_${label}.png`);
+    const hint = await e.eval(() => {
+      const el = document.getElementById('turn'), svg = el.querySelector('svg').getBoundingClientRect();
+      return { shown: getComputedStyle(el).display !== 'none', w: svg.width, h: svg.height,
+               cover: el.getBoundingClientRect().width >= innerWidth - 1 };
+    });
+    check(hint.shown && hint.cover && hint.w >= 0.6 * view.width, `${N}: upright ${label}: the turn-me picture covers the game, ${Math.round(hint.w)} px wide`);
+    await press(view, [0, 0]);
+    await sleep(600);
+    check(!(await sessionLog()).includes('web audio unlock'), `${N}: upright ${label}: a ${touchWord} does not reach the game`);
+    if (e.can.viewportScale) {
+      const ratio = await e.eval(() => [Module.canvas.width / Module.canvas.clientWidth, devicePixelRatio]);
+      check(Math.abs(ratio[0] - Math.min(scale, 2)) < 0.01, `${N}: upright ${label}: the canvas draws at ${ratio[0]} pixels per page pixel (the device has ${scale})`);
+    }
+    await e.setViewport(view.height, view.width);
+    await sleep(1000);
+    const land = { width: view.height, height: view.width };
+    await shot(`7_turned_${label}.png`);
+    check(await e.eval(() => getComputedStyle(document.getElementById('turn')).display === 'none'), `${N}: turned ${label}: the picture goes`);
+    await press(land, SETTINGS);
+    await sleep(1200);
+    check((await sessionLog()).includes('web audio unlock') && isPaper(await pixel(...at(land, 0, 60))), `${N}: turned ${label}: the game plays (a ${touchWord} opens Settings)`);
+    const size = await e.eval(() => [Module.canvas.clientWidth, Module.canvas.clientHeight]);
+    check(size[0] === land.width && size[1] === land.height, `${N}: turned ${label}: the canvas follows the page size`);
+  }
+  if (!e.can.viewportScale) note(`${N}: its driver cannot emulate a device pixel ratio; the ratio cap is checked on the other engines`);
+  const last = await errors();
+  check(last.length === 0, `${N}: upright and turned, the page logs no errors` + (last.length ? ': ' + last.join(' | ') : ''));
+}
