@@ -110,7 +110,18 @@ async function runCases(e, dir) {
   const before = server.since(mark).filter((r) => !/^levels\.|^sw\.js|^music\//.test(r.path));
   const sent = before.reduce((n, r) => n + r.bytes, 0);
   note(`${N}: first log line after ${firstFrameMs} ms; ${(sent / 1e6).toFixed(2)} MB sent before it (${[...new Set(before.map((r) => r.encoding))].join('/')})`);
-  check(sent > 0 && sent <= FIRST_FRAME_BUDGET, `${N}: at most 2.0 MB is sent before the first frame`);
+  if (before.some((r) => r.encoding === 'br')) {
+    check(sent > 0 && sent <= FIRST_FRAME_BUDGET, `${N}: at most 2.0 MB is sent before the first frame`);
+  } else {
+    // WebKitGTK (like Safari) takes brotli over https only: over the test's plain http it gets the gzip
+    // copies. Checked instead: the brotli copies of the same files, as such a browser receives them.
+    const brotli = before.reduce((n, r) => {
+      const f = path.join(site, r.path);
+      return n + (r.bytes && fs.existsSync(f + '.br') ? fs.statSync(f + '.br').size : r.bytes);
+    }, 0);
+    note(`${N}: takes no brotli over plain http; ${(brotli / 1e6).toFixed(2)} MB as brotli`);
+    check(sent > 0 && brotli <= FIRST_FRAME_BUDGET, `${N}: at most 2.0 MB of brotli copies before the first frame`);
+  }
   await sleep(2500);  // the start screen's entrance settles
   await shot('1_start.png');
   check(await colours() > 40, `${N}: the start screen draws (many colours on the canvas)`);

@@ -71,10 +71,10 @@ export async function chromium() {
 export async function firefox() {
   const puppeteer = npm('puppeteer-core');
   const browser = await puppeteer.launch({
-    browser: 'firefox', dumpio: !!process.env.TW_DUMPIO, protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: !process.env.DISPLAY, env: Object.assign({}, process.env, process.env.TW_FIREFOX_HOME ? { HOME: process.env.TW_FIREFOX_HOME } : {}),
+    // Headless Firefox has no WebGL here and would draw in software: it runs in the test's X display.
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: !process.env.DISPLAY,
     extraPrefsFirefox: {
       'media.autoplay.default': 5,              // sound only after a gesture, as on a phone
-      'media.cubeb.force_null_context': true,
       'webgl.force-enabled': true,
       'dom.serviceWorkers.testing.enabled': true, // workers on plain http://127.0.0.1, like localhost
     },
