@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test twice: in the normal build and under ASan + UBSan
-# (the kill test and the soak among them); then builds the browser version and tests it in Chromium, and
-# runs every fuzz target for a few seconds.
+# (the kill test and the soak among them); then builds the browser version and tests it in Chromium,
+# Firefox and WebKit, and runs every fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,7 +14,7 @@ echo "== tests: normal build"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 echo "== tests: ASan + UBSan build"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
-echo "== tests: browser build in Chromium"
+echo "== tests: browser build in Chromium, Firefox and WebKit"
 { bash scripts/web.sh && bash scripts/web_test.sh; } || status=1
 echo "== fuzz targets, ${TW_FUZZ_SECONDS:-3} s each"
 FUZZ_JOBS=$(nproc) bash scripts/fuzz.sh "${TW_FUZZ_SECONDS:-3}" || status=1
