@@ -82,19 +82,19 @@ export async function firefox() {
   let context = null, page = null, touch = false;
   const engine = {
     name: 'firefox',
-    can: { touch: false, installCheck: false, serviceWorker: true, viewportScale: true },
+    can: { touch: true, installCheck: false, serviceWorker: true, viewportScale: true },
     async open({ width, height, scale = 1, touch: t = false }) {
       if (context) await context.close();
       context = await browser.createBrowserContext();
       page = await context.newPage();
       touch = t;
-      await page.setViewport({ width, height, deviceScaleFactor: scale });
+      await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     },
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     eval: (fn, arg) => page.evaluate(fn, arg),
     click: (x, y) => page.mouse.click(x, y),
-    tap: (x, y) => page.mouse.click(x, y),
+    tap: (x, y) => page.touchscreen.tap(x, y),
     async drag(points, stepMs) {
       await page.mouse.move(...points[0]);
       await page.mouse.down();
@@ -103,7 +103,7 @@ export async function firefox() {
     },
     key: (k) => page.keyboard.press(k),
     screenshot: (file) => page.screenshot({ path: file }),
-    setViewport: (width, height) => page.setViewport({ width, height }),
+    setViewport: (width, height) => page.setViewport({ width, height, hasTouch: touch }),
     installErrors: async () => null,
     async close() { await browser.close(); },
   };
@@ -161,6 +161,8 @@ export async function webkit() {
   };
   const engine = {
     name: 'webkit',
+    // Its driver's touch actions arrive as mouse events (WebKitGTK has no touch events without a
+    // touch screen), so taps are clicks.
     can: { touch: false, installCheck: false, serviceWorker: true, viewportScale: false },
     async open({ width, height }) {
       if (session) await call('DELETE', s(''));
