@@ -15,10 +15,10 @@ await server.start();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Navigation to the first animation frame whose canvas shows more than one colour, in ms.
-async function firstFrame(engine) {
+async function firstFrame(engine, limitMs = 30000) {
   await engine.eval(() => { window.__twFirst = undefined; });
   const t0 = Date.now();
-  await engine.goto(server.url);
+  try { await engine.goto(server.url); } catch (e) { return NaN; }  // offline without a kept copy
   for (;;) {
     const ms = await engine.eval(() => {
       if (window.__twFirst !== undefined) return window.__twFirst;
@@ -32,12 +32,13 @@ async function firstFrame(engine) {
       return null;
     }).catch(() => null);
     if (ms !== null) return ms;
-    if (Date.now() - t0 > 30000) throw new Error('no first frame in 30 s');
+    if (Date.now() - t0 > limitMs) return NaN;
     await sleep(20);
   }
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ms = (x) => (Number.isNaN(x) ? 'none' : `${x.toFixed(0)} ms`);
 const times = { cold: [], warm: [], offline: [] };
 let idle = null;
 const engine = await chromium();
@@ -53,11 +54,11 @@ for (let i = 0; i < runs; i++) {
   times.warm.push(await firstFrame(engine));
   await sleep(1000);
   await server.stop();
-  times.offline.push(await firstFrame(engine));
+  times.offline.push(await firstFrame(engine, 10000));  // NaN: no offline start
   await server.start();
-  console.log(`run ${i + 1}: first frame cold ${times.cold[i].toFixed(0)} ms, warm ${times.warm[i].toFixed(0)} ms, offline ${times.offline[i].toFixed(0)} ms`);
+  console.log(`run ${i + 1}: first frame cold ${ms(times.cold[i])}, warm ${ms(times.warm[i])}, offline ${ms(times.offline[i])}`);
 }
 await engine.close();
 await server.stop();
-console.log(`first frame, median of ${runs}: cold ${median(times.cold).toFixed(0)} ms, warm ${median(times.warm).toFixed(0)} ms, offline ${median(times.offline).toFixed(0)} ms`);
+console.log(`first frame, median of ${runs}: cold ${ms(median(times.cold))}, warm ${ms(median(times.warm))}, offline ${ms(median(times.offline))}`);
 console.log(`start screen at rest: ${idle.toFixed(1)} drawn frames/s`);

@@ -29,7 +29,7 @@ export async function chromium() {
   let context = null, page = null, opened = 0;
   const engine = {
     name: 'chromium',
-    can: { touch: true, installCheck: true, serviceWorker: true, viewportScale: true },
+    can: { touch: true, installCheck: true, viewportScale: true },
     async open({ width, height, scale = 1, touch = false }) {
       if (context) await context.close();
       context = await pw.launchPersistentContext(path.join(profiles, String(opened++)), {
@@ -42,12 +42,6 @@ export async function chromium() {
     eval: (fn, arg) => page.evaluate(fn, arg),
     click: (x, y) => page.mouse.click(x, y),
     tap: (x, y) => page.touchscreen.tap(x, y),
-    async drag(points, stepMs) {
-      await page.mouse.move(...points[0]);
-      await page.mouse.down();
-      for (const p of points.slice(1)) { await page.mouse.move(...p); await page.waitForTimeout(stepMs); }
-      await page.mouse.up();
-    },
     key: (k) => page.keyboard.press(k),
     screenshot: (file) => page.screenshot({ path: file }),
     setViewport: (width, height) => page.setViewportSize({ width, height }),
@@ -82,7 +76,7 @@ export async function firefox() {
   let context = null, page = null, touch = false;
   const engine = {
     name: 'firefox',
-    can: { touch: true, installCheck: false, serviceWorker: true, viewportScale: true },
+    can: { touch: true, installCheck: false, viewportScale: true },
     async open({ width, height, scale = 1, touch: t = false }) {
       if (context) await context.close();
       context = await browser.createBrowserContext();
@@ -95,12 +89,6 @@ export async function firefox() {
     eval: (fn, arg) => page.evaluate(fn, arg),
     click: (x, y) => page.mouse.click(x, y),
     tap: (x, y) => page.touchscreen.tap(x, y),
-    async drag(points, stepMs) {
-      await page.mouse.move(...points[0]);
-      await page.mouse.down();
-      for (const p of points.slice(1)) { await page.mouse.move(...p); await new Promise((r) => setTimeout(r, stepMs)); }
-      await page.mouse.up();
-    },
     key: (k) => page.keyboard.press(k),
     screenshot: (file) => page.screenshot({ path: file }),
     setViewport: (width, height) => page.setViewport({ width, height, hasTouch: touch }),
@@ -163,11 +151,12 @@ export async function webkit() {
     name: 'webkit',
     // Its driver's touch actions arrive as mouse events (WebKitGTK has no touch events without a
     // touch screen), so taps are clicks.
-    can: { touch: false, installCheck: false, serviceWorker: true, viewportScale: false },
+    can: { touch: false, installCheck: false, viewportScale: false },
     async open({ width, height }) {
       if (session) await call('DELETE', s(''));
       const caps = await call('POST', '/session', { capabilities: { alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } });
+        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } })
+        .catch((e) => { throw new Error(`${e.message}; WebKitWebDriver said: ${driverLog.slice(-400)}`); });
       session = caps.sessionId;
       await call('POST', s('/url'), { url: 'about:blank' });
       await fitWindow(width, height);
@@ -177,8 +166,6 @@ export async function webkit() {
     eval: (fn, arg) => call('POST', s('/execute/sync'), { script: asScript(fn, arg), args: [] }),
     click: (x, y) => pointer('mouse', [at(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     tap: (x, y) => pointer('mouse', [at(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
-    drag: (points, stepMs) => pointer('mouse', [at(...points[0]), { type: 'pointerDown', button: 0 },
-      ...points.slice(1).map((p) => at(p[0], p[1], stepMs)), { type: 'pointerUp', button: 0 }]),
     key: (k) => call('POST', s('/actions'), { actions: [{ type: 'key', id: 'keys', actions: [
       { type: 'keyDown', value: k === 'Escape' ? '\uE00C' : k }, { type: 'keyUp', value: k === 'Escape' ? '\uE00C' : k }] }] }),
     async screenshot(file) { fs.writeFileSync(file, Buffer.from(await call('GET', s('/screenshot')), 'base64')); },
@@ -188,7 +175,6 @@ export async function webkit() {
       try { if (session) await call('DELETE', s('')); } catch (e) {}
       driver.kill();
     },
-    log: () => driverLog,
   };
   return engine;
 }
