@@ -52,7 +52,17 @@
   // each time it cues a track (Module.twWantMusic), so one track is on its way while another plays; a
   // track that cannot be had (offline and never kept) is passed over for the next at once. Each one
   // is written into the resource tree and the game is told.
-  var tracks = null, wanted = false, busy = false;
+  var tracks = null, wanted = false, busy = false, kept = false;
+  // Opened as the installed app (its start address carries "app", or the browser says so): once a
+  // track has come, the service worker is asked to keep all the others for offline play.
+  var installed = /[?&]app\b/.test(location.search) ||
+    (window.matchMedia && matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches);
+  var keepAllMusic = function () {
+    if (kept || !installed || !navigator.serviceWorker || !navigator.serviceWorker.controller) return;
+    kept = true;
+    var files = readTracks();
+    navigator.serviceWorker.controller.postMessage({ keep: 'music', build: window.TW_BUILD, files: files });
+  };
   var readTracks = function () {
     var catalog, files = [];
     try { catalog = JSON.parse(FS.readFile('/res/music/catalog.json', { encoding: 'utf8' })); }
@@ -82,6 +92,7 @@
       busy = false;
       wanted = false;
       if (Module._tw_web_music_arrived) Module._tw_web_music_arrived();
+      keepAllMusic();
     }).catch(function (e) {
       console.warn('tintwise: music track ' + file + ' did not arrive', e);
       busy = false;

@@ -4,7 +4,7 @@
 // build's cache only, or from the network. scripts/web.sh writes the build's name and files below.
 'use strict';
 var BUILD = '@TW_BUILD@';
-var FILES = [@TW_FILES@];  // every file of the build but the music, which is kept as the page fetches it
+var FILES = [@TW_FILES@];  // every file of the build but the music, kept as the page fetches it
 var PREFIX = 'tintwise-';
 var CACHE = PREFIX + BUILD;
 var COMPLETE = '__complete__';  // written last: a cache without it is a build still arriving
@@ -30,6 +30,29 @@ self.addEventListener('activate', function (event) {
     return Promise.all(names.filter(function (n) { return n.indexOf(PREFIX) === 0 && n !== CACHE; })
       .map(function (n) { return caches.delete(n); }));
   }).then(function () { return self.clients.claim(); }));
+});
+
+// The installed app asks, after the first touch, for the rest of the music to be kept too, so the game
+// plays all of it offline; the tracks come one after another, each once.
+self.addEventListener('message', function (event) {
+  var m = event.data || {};
+  if (m.keep !== 'music' || typeof m.build !== 'string' || !Array.isArray(m.files)) return;
+  var name = PREFIX + m.build;
+  event.waitUntil(caches.has(name).then(function (has) {
+    if (!has) return;
+    return caches.open(name).then(function (cache) {
+      return m.files.filter(function (f) { return /^[A-Za-z0-9_.-]+\.mp3$/.test(f); }).reduce(function (chain, file) {
+        return chain.then(function () {
+          var url = new URL('music/' + file, self.location.href).href;
+          return cache.match(url).then(function (hit) {
+            if (hit) return;
+            return fetch(url + '?b=' + m.build).then(function (r) { if (r.ok) return cache.put(url, r); })
+              .catch(function () {});
+          });
+        });
+      }, Promise.resolve());
+    });
+  }));
 });
 
 self.addEventListener('fetch', function (event) {

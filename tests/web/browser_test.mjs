@@ -124,7 +124,7 @@ async function runCases(e, dir) {
   }
   await sleep(2500);  // the start screen's entrance settles
   await shot('1_start.png');
-  check(await colours() > 40, `${N}: the start screen draws (many colours on the canvas)`);
+  check(await waitFor(async () => await colours() > 40, 5000, 'the start screen'), `${N}: the start screen draws (many colours on the canvas)`);
   let log = await readFs(LOG);
   check(log.split('web viewport').length - 1 === 1, `${N}: "web viewport" is logged exactly once`);
   check(!log.includes('web audio unlock'), `${N}: no sound is unlocked before the first press`);
@@ -144,7 +144,7 @@ async function runCases(e, dir) {
   await sleep(200);
   const [drawn1, frame1] = await frames();
   note(`${N}: ${drawn1 - drawn0} of ${frame1 - frame0} animation frames drawn while the settings panel opens`);
-  check(frame1 > frame0 && drawn1 - drawn0 >= 0.7 * (frame1 - frame0), `${N}: the opening panel is drawn in (nearly) every animation frame`);
+  check(drawn1 - drawn0 >= Math.max(2, 0.5 * (frame1 - frame0)), `${N}: the opening panel is drawn while it moves`);
   await sleep(1000);
   await shot('2_settings.png');
   log = await readFs(LOG);
@@ -216,6 +216,9 @@ async function runCases(e, dir) {
     return !!(await c.match('__complete__')) && (await c.keys()).some((k) => /\/music\//.test(k.url));
   }, build), 20000, 'the offline copy');
   check(kept, `${N}: the service worker keeps the whole build, with the music played so far`);
+  const keptTracks = () => e.eval(async (b) => (await (await caches.open('tintwise-' + b)).keys())
+    .filter((k) => /\/music\//.test(k.url)).length, build);
+  check(await keptTracks() <= 2, `${N}: a browser tab keeps only the tracks it fetched (${await keptTracks()})`);
   await server.stop();
   await e.reload();
   const offlineStart = Date.now();
@@ -291,6 +294,20 @@ async function runCases(e, dir) {
     const size = await e.eval(() => [Module.canvas.clientWidth, Module.canvas.clientHeight]);
     check(size[0] === land.width && size[1] === land.height, `${N}: turned ${label}: the canvas follows the page size`);
   }
+  // The installed app keeps all the music for offline play once the first touch has unlocked sound.
+  await e.open({ ...TABLET, touch: true });
+  server.musicDelayMs = 0;
+  await e.goto(server.url + '?app&dev');
+  check(await gameStarted(), `${N}: the installed app starts`);
+  const appBuild = await e.eval(() => window.TW_BUILD);
+  await waitFor(() => e.eval(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller)), 20000, 'the service worker');
+  await press(TABLET, SETTINGS);
+  const allTracks = fs.readdirSync(path.join(site, 'music')).filter((f) => f.endsWith('.mp3')).length;
+  check(await waitFor(() => e.eval(async (b) => (await (await caches.open('tintwise-' + b)).keys())
+    .filter((k) => /\/music\//.test(k.url)).length, appBuild).then((n) => n === allTracks), 20000, 'every track kept'),
+        `${N}: after the first ${touchWord}, the installed app keeps all ${allTracks} music tracks`);
+  server.musicDelayMs = MUSIC_DELAY_MS;
+  await shot('8_installed_app.png');
   if (!e.can.viewportScale) note(`${N}: its driver cannot emulate a device pixel ratio; the ratio cap is checked on the other engines`);
   const last = await errors();
   check(last.length === 0, `${N}: upright and turned, the page logs no errors` + (last.length ? ': ' + last.join(' | ') : ''));

@@ -160,6 +160,13 @@ export async function webkit() {
       session = caps.sessionId;
       await call('POST', s('/url'), { url: 'about:blank' });
       await fitWindow(width, height);
+      // A window not yet shown runs no animation frames, and the game's loop is one: wait for one.
+      for (let i = 0; i < 50; i++) {
+        const ticks = await call('POST', s('/execute/sync'), { script:
+          'return new Promise((r) => { requestAnimationFrame(() => r(document.visibilityState)); setTimeout(() => r("none"), 200); });', args: [] });
+        if (ticks === 'visible') break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
     },
     goto: (url) => call('POST', s('/url'), { url }),
     reload: () => call('POST', s('/refresh'), {}),
