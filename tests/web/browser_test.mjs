@@ -294,20 +294,29 @@ async function runCases(e, dir) {
     const size = await e.eval(() => [Module.canvas.clientWidth, Module.canvas.clientHeight]);
     check(size[0] === land.width && size[1] === land.height, `${N}: turned ${label}: the canvas follows the page size`);
   }
-  // The installed app keeps all the music for offline play once the first touch has unlocked sound.
-  await e.open({ ...TABLET, touch: true });
+  // The installed app, on a phone held sideways, keeps all the music for offline play once the first
+  // touch has unlocked sound; then it starts offline at that size too.
+  const PHONE = { width: 915, height: 412 };
+  await e.open({ ...PHONE, scale: 3, touch: true });
   server.musicDelayMs = 0;
   await e.goto(server.url + '?app&dev');
   check(await gameStarted(), `${N}: the installed app starts`);
   const appBuild = await e.eval(() => window.TW_BUILD);
   await waitFor(() => e.eval(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller)), 20000, 'the service worker');
-  await press(TABLET, SETTINGS);
+  await press(PHONE, SETTINGS);
   const allTracks = fs.readdirSync(path.join(site, 'music')).filter((f) => f.endsWith('.mp3')).length;
   check(await waitFor(() => e.eval(async (b) => (await (await caches.open('tintwise-' + b)).keys())
     .filter((k) => /\/music\//.test(k.url)).length, appBuild).then((n) => n === allTracks), 20000, 'every track kept'),
         `${N}: after the first ${touchWord}, the installed app keeps all ${allTracks} music tracks`);
   server.musicDelayMs = MUSIC_DELAY_MS;
-  await shot('8_installed_app.png');
+  await shot('8_installed_app_phone.png');
+  await server.stop();
+  await e.reload();
+  check(await gameStarted(), `${N}: the installed app starts offline on the phone`);
+  await sleep(1500);
+  await shot('9_offline_phone.png');
+  check(await colours() > 40, `${N}: the installed app's offline start screen draws`);
+  await server.start();
   if (!e.can.viewportScale) note(`${N}: its driver cannot emulate a device pixel ratio; the ratio cap is checked on the other engines`);
   const last = await errors();
   check(last.length === 0, `${N}: upright and turned, the page logs no errors` + (last.length ? ': ' + last.join(' | ') : ''));
