@@ -69,7 +69,8 @@ struct Canvas::Batch {
 };
 
 // One frame's batches in drawing order: each run is a texture (or none) and its slice of the vertex and
-// index arrays; indices count from the run's first vertex. `stamps` name the textures' contents.
+// index arrays; indices count from the run's first vertex. `keys` hold, per run, the texture's stamp
+// (its contents) and the run's vertex and index counts: with equal keys, equal arrays draw alike.
 struct Canvas::FrameRecord {
     struct Run {
         std::shared_ptr<Texture> tex;
@@ -78,12 +79,12 @@ struct Canvas::FrameRecord {
     bool recording = false;
     bool have_last = false;  // `last` holds a submitted frame
     std::vector<Run> runs;
-    std::vector<uint64_t> stamps, last_stamps;
+    std::vector<uint64_t> keys, last_keys;
     std::vector<SDL_Vertex> verts, last_verts;
     std::vector<int> idx, last_idx;
     void clear() {
         runs.clear();
-        stamps.clear();
+        keys.clear();
         verts.clear();
         idx.clear();
     }
@@ -110,7 +111,7 @@ void Canvas::flush() {
     FrameRecord& f = *_frame;
     if (f.recording && !b.idx.empty()) {
         f.runs.push_back({b.tex, f.verts.size(), b.verts.size(), f.idx.size(), b.idx.size()});
-        f.stamps.push_back(b.tex ? b.tex->stamp() : 0);
+        f.keys.insert(f.keys.end(), {b.tex ? b.tex->stamp() : 0, b.verts.size(), b.idx.size()});
         f.verts.insert(f.verts.end(), b.verts.begin(), b.verts.end());
         f.idx.insert(f.idx.end(), b.idx.begin(), b.idx.end());
     } else if (!b.idx.empty() && _renderer) {
@@ -140,10 +141,7 @@ bool Canvas::end_frame() {
     flush();
     FrameRecord& f = *_frame;
     f.recording = false;
-    if (!f.have_last || f.stamps != f.last_stamps || f.verts.size() != f.last_verts.size() ||
-        f.idx != f.last_idx)
-        return true;
-    // Runs are cut where the texture changes, so equal stamps and equal index arrays leave the vertices.
+    if (!f.have_last || f.keys != f.last_keys || f.idx != f.last_idx) return true;
     return !f.verts.empty() && std::memcmp(f.verts.data(), f.last_verts.data(), f.verts.size() * sizeof(SDL_Vertex)) != 0;
 }
 
@@ -160,7 +158,7 @@ void Canvas::submit_frame() {
         }
     }
     // The record becomes the picture to compare with; the textures are let go until the next frame.
-    std::swap(f.stamps, f.last_stamps);
+    std::swap(f.keys, f.last_keys);
     std::swap(f.verts, f.last_verts);
     std::swap(f.idx, f.last_idx);
     f.have_last = true;
@@ -173,7 +171,7 @@ void Canvas::release_frame_memory() {
     FrameRecord& f = *_frame;
     f.have_last = false;
     f.clear();
-    for (auto* v : {&f.stamps, &f.last_stamps}) std::vector<uint64_t>().swap(*v);
+    for (auto* v : {&f.keys, &f.last_keys}) std::vector<uint64_t>().swap(*v);
     for (auto* v : {&f.verts, &f.last_verts}) std::vector<SDL_Vertex>().swap(*v);
     for (auto* v : {&f.idx, &f.last_idx}) std::vector<int>().swap(*v);
     std::vector<FrameRecord::Run>().swap(f.runs);

@@ -352,6 +352,7 @@ bool App::draw_frame(bool present, bool force) {
     canvas.submit_frame();
     _platform->drawn_clear = clear_color;
     if (present) SDL_RenderPresent(_renderer);
+    else canvas.forget_submitted();  // drawn but not shown: the next frame is presented, changed or not
     _platform->drawn_frames++;
     return true;
 }
