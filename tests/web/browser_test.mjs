@@ -107,7 +107,9 @@ async function runCases(e, dir) {
   await e.goto(server.url + '?dev');
   check(await gameStarted(), `${N}: the game starts and logs its viewport`);
   const firstFrameMs = Date.now() - t0;
-  const before = server.since(mark).filter((r) => !/^levels\.|^sw\.js|^music\//.test(r.path));
+  // What the page loads for its first frame; the paint pictures, the worker, the music and the install
+  // icons (which Chromium fetches for its own install check, whenever it likes) are not part of it.
+  const before = server.since(mark).filter((r) => !/^levels\.|^sw\.js|^music\/|^icon-/.test(r.path));
   const sent = before.reduce((n, r) => n + r.bytes, 0);
   note(`${N}: first log line after ${firstFrameMs} ms; ${(sent / 1e6).toFixed(2)} MB sent before it (${[...new Set(before.map((r) => r.encoding))].join('/')})`);
   if (before.some((r) => r.encoding === 'br')) {
