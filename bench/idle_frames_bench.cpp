@@ -18,7 +18,9 @@ constexpr int SETTLE_FRAMES = 240;  // every screen's entrance motion is over af
 
 // The game on a screen, its entrance settled, drawing every frame it would show a change.
 struct RestingGame : twbench::Game {
-    explicit RestingGame(const std::string& screen) : Game(twbench::temp_folder("tintwise-bench-idle"), true) {
+    // draw_frames false: the steps draw nothing, and the benchmark draws when it wants.
+    explicit RestingGame(const std::string& screen, bool draw_frames = true)
+        : Game(twbench::temp_folder("tintwise-bench-idle"), draw_frames) {
         // Small output: the counts do not depend on the size, and the rasteriser stays out of the way.
         app.resize(256, 192);
         enter(screen);
@@ -42,7 +44,7 @@ void BM_IdleScreen(benchmark::State& state, const char* screen) {
 
 // The same screen drawn every frame, as the loop did before frames at rest were skipped.
 void BM_IdleScreenDrawnAnyway(benchmark::State& state, const char* screen) {
-    RestingGame game(screen);
+    RestingGame game(screen, false);
     uint64_t drawn = game.app.drawn_frame_count();
     for (auto _ : state) {
         game.app.step(DT);
