@@ -80,7 +80,11 @@ void Image::fill(Color c) {
     for (size_t i = 0; i + 4 <= rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
 }
 
-std::optional<Image> decode_png(std::string_view bytes, const std::string& what) {
+namespace {
+
+// Both decoders: `want_w` x `want_h` (0 x 0: any size within the limits) is checked against the
+// header before a single pixel is decoded.
+std::optional<Image> decode(std::string_view bytes, const std::string& what, int want_w, int want_h) {
     if (bytes.empty()) {
         warn("image " + what + ": no data");
         return std::nullopt;
@@ -109,6 +113,11 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
         warn("image " + what + ": size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
         return std::nullopt;
     }
+    if (want_w > 0 && (w != want_w || h != want_h)) {
+        warn("image " + what + ": size " + std::to_string(w) + "x" + std::to_string(h) + " where " +
+             std::to_string(want_w) + "x" + std::to_string(want_h) + " is expected (not decoded)");
+        return std::nullopt;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) {
         warn("image " + what + ": unreadable PNG (" + std::string(stbi_failure_reason()) + ")");
@@ -120,6 +129,15 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
     img.rgba.assign(pixels, pixels + (size_t)w * h * 4);
     stbi_image_free(pixels);
     return img;
+}
+
+}  // namespace
+
+std::optional<Image> decode_png(std::string_view bytes, const std::string& what) { return decode(bytes, what, 0, 0); }
+
+std::optional<Image> decode_png_sized(std::string_view bytes, int width, int height, const std::string& what) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return decode(bytes, what, width, height);
 }
 
 std::string encode_png(const Image& image) {
