@@ -126,17 +126,16 @@ private:
     }
 }
 
-// The child's round: a generation appends its record; when the series is full, that generation erases
-// it instead, so each series holds generations start .. start + MAX_RECORDS - 1 with start = 1, 1002, ...
-constexpr int64_t SERIES = tw::MathResults::MAX_RECORDS + 1;
-bool is_restart_gen(int64_t gen) { return gen > 0 && (gen - 1) % SERIES == SERIES - 1; }
-// The records a store of generation `gen` holds when that generation's save of its record is done.
-std::vector<int64_t> expected_records(int64_t gen) {
-    std::vector<int64_t> out;
-    if (gen <= 0) return out;
-    if (is_restart_gen(gen)) return out;
-    for (int64_t g = 1 + (gen - 1) / SERIES * SERIES; g <= gen; ++g) out.push_back(g);
-    return out;
+// The records the child's rounds leave, from `records` as they stood after generation `from` up to
+// generation `to`: each generation appends itself, or erases the series when it is full. A kill between
+// a generation's first save and its record's save skips that generation's record for good (the next
+// child goes on with the generation after it), which is why the check runs from what it saw last.
+std::vector<int64_t> run_series(std::vector<int64_t> records, int64_t from, int64_t to) {
+    for (int64_t g = from + 1; g <= to; ++g) {
+        if ((int)records.size() < tw::MathResults::MAX_RECORDS) records.push_back(g);
+        else records.clear();
+    }
+    return records;
 }
 
 // The thumbnail of a generation's colours, built once per colour set (they repeat every 7 generations).
@@ -151,7 +150,7 @@ const std::vector<uint8_t>& thumb_of(int64_t gen) {
 // What the previous check saw, so the next one can tell that nothing went backwards.
 struct Seen {
     int64_t gen = 0;
-    size_t records = 0;
+    std::vector<int64_t> records;  // the generation of each result record, in index order
     bool thumb = false;
 };
 
@@ -175,19 +174,18 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
     ASSERT_TRUE(session.has_value()) << "the saved exercise is unusable";
     EXPECT_TRUE(session->errors == gen || session->errors == gen - 1) << session->errors << " at " << gen;
     EXPECT_EQ(session->examples.size(), 3u);
-    // The records are exactly those of the generations since the series last started again (each
-    // generation appends one; the one after a full series erases them all instead), up to this
-    // generation, or the one before it when the kill fell between its two saves.
+    // The records are exactly those the rounds since the last check leave: none lost, none changed,
+    // this generation's there or (the kill fell between its two saves) not yet.
     auto records = tw::MathResults::read(OPERATION, NUMBER);
     std::vector<int64_t> got;
     for (const auto& r : records) {
         EXPECT_EQ((int64_t)r.seconds, (int64_t)r.errors);
         got.push_back(r.errors);
     }
-    EXPECT_TRUE(got == expected_records(gen) || got == expected_records(gen - 1) ||
-                (is_restart_gen(gen) && got.empty()))
+    EXPECT_TRUE(got == run_series(seen.records, seen.gen, gen) || got == run_series(seen.records, seen.gen, gen - 1))
         << got.size() << " records at generation " << gen << ", first " << (got.empty() ? -1 : got.front())
-        << ", last " << (got.empty() ? -1 : got.back());
+        << ", last " << (got.empty() ? -1 : got.back()) << "; " << seen.records.size() << " at generation "
+        << seen.gen;
     // The painting: the colours of a generation that was saved, and a thumbnail that decodes whole.
     auto colors = tw::PaintSave::load_colors(LEVEL);
     if (values.count("KillPaintGen")) {
@@ -210,7 +208,7 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
     // Nothing was set aside as damaged: the next start found every file whole.
     for (const auto& entry : std::filesystem::directory_iterator(user.path()))
         EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
-    seen = {gen, records.size(), thumb_exists};
+    seen = {gen, got, thumb_exists};
 }
 
 class SaveKill : public ::testing::Test {
