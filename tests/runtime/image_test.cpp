@@ -168,6 +168,21 @@ TEST(Image, PixelAccessOutsideTheImageIsHarmless) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(img.rgba[(size_t)i * 4], 0);
 }
 
+TEST(Image, AnEmptyFirstDataChunkIsRefusedBeforeTheDecoderReadsThroughNothing) {
+    // The fuzz target's find: a zero-length IDAT before any data made stb_image add to a null pointer.
+    std::string good = rt::encode_png(rt::Image(4, 4, rt::Color::hex(0x336699)));
+    ASSERT_EQ(good.substr(37, 4), "IDAT");
+    const std::string empty_idat("\x00\x00\x00\x00IDAT\x35\xaf\x06\x1e", 12);
+    std::string forged = good.substr(0, 33) + empty_idat + good.substr(33);
+    WarningLog log;
+    EXPECT_FALSE(rt::decode_png(forged, "empty-idat").has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("damaged PNG (an empty first data chunk)"), std::string::npos) << log.lines[0];
+    // An empty data chunk after the data is harmless and stays readable.
+    size_t iend = good.size() - 12;
+    EXPECT_TRUE(rt::decode_png(good.substr(0, iend) + empty_idat + good.substr(iend), "late-empty-idat").has_value());
+}
+
 TEST(Image, ASizedDecodeTakesOnlyThatSizeAndRefusesOthersFromTheHeader) {
     const std::string thumb = rt::encode_png(rt::Image(200, 150, rt::Color::hex(0x336699)));
     auto ok = rt::decode_png_sized(thumb, 200, 150, "thumb");

@@ -22,20 +22,26 @@ constexpr int64_t MAX_PIXELS = 64ll * 1024 * 1024;
 
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-// True when every chunk up to IEND lies inside the bytes. stb_image takes a chunk's length on trust and
-// reserves room for a whole claimed IDAT before it reads one byte of it, so a single damaged length
-// field in a small file asked for gigabytes.
-bool png_chunks_fit(std::string_view bytes) {
+// Empty when every chunk up to IEND lies inside the bytes, else what is wrong. stb_image takes a chunk's
+// length on trust and reserves room for a whole claimed IDAT before it reads one byte of it, so a single
+// damaged length field in a small file asked for gigabytes. And it reads an empty first IDAT through a
+// null pointer (undefined in C; the fuzz target's sanitizers found it): no encoder of ours writes one.
+std::string png_chunk_problem(std::string_view bytes) {
     size_t at = sizeof PNG_SIGNATURE;
+    bool data_seen = false;
     while (bytes.size() - at >= 12) {
         auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
         uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-        if (length > bytes.size() - at - 12) return false;
-        bool end = bytes.substr(at + 4, 4) == "IEND";
+        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+        std::string_view kind = bytes.substr(at + 4, 4);
+        if (kind == "IDAT") {
+            if (length == 0 && !data_seen) return "an empty first data chunk";
+            data_seen = true;
+        }
         at += 12 + (size_t)length;
-        if (end) return true;
+        if (kind == "IEND") return {};
     }
-    return true;  // cut short between chunks: stb reports what is missing
+    return {};  // cut short between chunks: stb reports what is missing
 }
 
 // Converts a 0..1 component to a byte, rounding to nearest.
@@ -98,8 +104,8 @@ std::optional<Image> decode(std::string_view bytes, const std::string& what, int
         warn("image " + what + ": file too large");
         return std::nullopt;
     }
-    if (!png_chunks_fit(bytes)) {
-        warn("image " + what + ": damaged PNG (a chunk runs past the end of the file)");
+    if (std::string problem = png_chunk_problem(bytes); !problem.empty()) {
+        warn("image " + what + ": damaged PNG (" + problem + ")");
         return std::nullopt;
     }
     auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
