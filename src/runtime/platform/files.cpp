@@ -97,6 +97,7 @@ std::mutex& repeats_mutex() {
 
 // Warns `message` the first time a problem of this kind comes up; counts it afterwards.
 void warn_kind(const std::string& kind, const std::string& message) {
+    bool register_report = false;
     {
         std::lock_guard<std::mutex> guard(repeats_mutex());
         Repeats& r = repeats();
@@ -106,12 +107,13 @@ void warn_kind(const std::string& kind, const std::string& message) {
                 return;
             }
         r.kinds.emplace_back(kind, 1);
-        if (!r.report_at_exit) {
-            r.report_at_exit = true;
-            std::atexit([] { report_repeated_warnings(); });
-        }
+        register_report = !r.report_at_exit;
+        r.report_at_exit = true;
     }
     warn(message);
+    // Registered after the warning, so the log's own statics (made by it) are still alive when the
+    // report runs at exit: handlers and destructors run in the reverse order of their making.
+    if (register_report) std::atexit([] { report_repeated_warnings(); });
 }
 
 std::string error_text(int err) { return std::generic_category().message(err); }
