@@ -178,6 +178,11 @@ TEST(Image, AnEmptyFirstDataChunkIsRefusedBeforeTheDecoderReadsThroughNothing) {
     EXPECT_FALSE(rt::decode_png(forged, "empty-idat").has_value());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("damaged PNG (an empty first data chunk)"), std::string::npos) << log.lines[0];
+    // The same at the very end of a file, with its checksum cut off (stb reads the chunk all the same).
+    log.lines.clear();
+    EXPECT_FALSE(rt::decode_png(good.substr(0, 33) + empty_idat.substr(0, 8), "cut-empty-idat").has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("an empty first data chunk"), std::string::npos) << log.lines[0];
     // An empty data chunk after the data is harmless and stays readable.
     size_t iend = good.size() - 12;
     EXPECT_TRUE(rt::decode_png(good.substr(0, iend) + empty_idat + good.substr(iend), "late-empty-idat").has_value());

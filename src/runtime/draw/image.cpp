@@ -29,15 +29,15 @@ const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '
 std::string png_chunk_problem(std::string_view bytes) {
     size_t at = sizeof PNG_SIGNATURE;
     bool data_seen = false;
-    while (bytes.size() - at >= 12) {
+    // A chunk's length and kind are 8 bytes; stb acts on them even when the checksum after is cut off.
+    while (bytes.size() - at >= 8) {
         auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
         uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
         std::string_view kind = bytes.substr(at + 4, 4);
-        if (kind == "IDAT") {
-            if (length == 0 && !data_seen) return "an empty first data chunk";
-            data_seen = true;
-        }
+        if (kind == "IDAT" && length == 0 && !data_seen) return "an empty first data chunk";
+        if (bytes.size() - at < 12) break;
+        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+        data_seen |= kind == "IDAT";
         at += 12 + (size_t)length;
         if (kind == "IEND") return {};
     }
