@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     app.on_shutdown = [&] { services.reset(); };
     int code = game.soak ? tw::run_soak(app, *game.soak) : app.run();
     services.reset();
+    rt::files::report_repeated_warnings();  // the counts of file problems told once; _Exit skips atexit
 #if !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
     // The preferences are saved and the session log is closed: nothing the player made is left in
     // memory. Handing back the rest (textures, the GL context, the window, the audio device, whose
