@@ -13,12 +13,15 @@ seconds=${1:-10}
 shift || true
 jobs=${FUZZ_JOBS:-1}
 [ -d build/res/assets ] || bash scripts/build.sh normal
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
+# libmpg123 instrumented like the game's code (stb is compiled inside the build); cached outside the clone.
+deps=$(bash scripts/fuzz_deps.sh | tail -1)
+if ! grep -qsx "TW_FUZZ_DEPS:PATH=$deps" build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DTW_FUZZ=ON -DTW_TESTS=OFF -DTW_BENCH=OFF -DTW_BAKE=OFF \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DTW_FUZZ=ON -DTW_FUZZ_DEPS="$deps" -DTW_TESTS=OFF -DTW_BENCH=OFF -DTW_BAKE=OFF \
     -DTW_RES_DIR="$PWD/build/res" >/dev/null
 fi
-cmake --build build-fuzz --target fuzz_targets -j "$(nproc)" >/dev/null
+cmake --build build-fuzz --target fuzz_targets -j "${TW_JOBS:-$(nproc)}" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -35,30 +38,43 @@ run_one() {
   [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
   # Pictures and sounds need room for a few real frames; text readers learn faster from short inputs.
   local max_len=8192
-  case "$name" in png|paint_thumb|wav) max_len=65536 ;; ogg|mp3) max_len=24576 ;; esac
+  # Sound targets get their headers and a few dozen frames (our Ogg files' first sound page ends near 8.4 KB):
+  # a whole file decoded per run made them a hundred times slower.
+  case "$name" in png|paint_thumb|wav) max_len=65536 ;; ogg) max_len=12288 ;; mp3) max_len=2048 ;; esac
   local start=$SECONDS
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions="$PWD/fuzz/ubsan.supp" \
     "$exe" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$found/" "build-fuzz/corpus/$name" >"build-fuzz/findings/$name.log" 2>&1 || true
-  local runs findings
+  local runs edges findings
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/findings/$name.log" | grep -o '[0-9]*$' || true)
   [ -n "$runs" ] || runs=$(grep -o 'Done [0-9]* runs' "build-fuzz/findings/$name.log" | grep -o '[0-9]*' || echo "?")
+  # Edges covered: the last "cov:" figure libFuzzer printed.
+  edges=$(grep -o 'cov: [0-9]*' "build-fuzz/findings/$name.log" | tail -1 | grep -o '[0-9]*' || echo "?")
   findings=$(find "$found" -maxdepth 1 -type f | wc -l)
-  printf '%-16s %10s executions %5ss  %s crash(es)%s\n' "$name" "$runs" "$((SECONDS - start))" "$findings" \
+  printf '%-16s %10s executions %6s edges %5ss  %s crash(es)%s\n' "$name" "$runs" "$edges" "$((SECONDS - start))" "$findings" \
     "$( [ "$findings" -gt 0 ] && echo " -> $found/ (log: build-fuzz/findings/$name.log)" )"
   [ "$findings" -eq 0 ]
 }
 
+# Up to $jobs targets at once; the next one starts as soon as any of them ends (wait -n), not when the
+# oldest does, so a slow target never holds a free slot.
 status=0
-pids=()
+running=0
 for name in "${targets[@]}"; do
   if [ "$jobs" -le 1 ]; then
     run_one "$name" || status=1
-  else
-    run_one "$name" &
-    pids+=($!)
-    if [ ${#pids[@]} -ge "$jobs" ]; then wait "${pids[0]}" || status=1; pids=("${pids[@]:1}"); fi
+    continue
   fi
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_one "$name" &
+  running=$((running + 1))
 done
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
 exit $status

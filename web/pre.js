@@ -22,6 +22,19 @@
     });
   });
 
+  // One tab at a time: the tabs of this site share one stored folder, and a second game would overwrite
+  // the first one's saves. The lock is held while the page lives; a tab that does not get it is told
+  // so by the game (Module.twSecondCopy) and saves nothing.
+  Module.preRun.push(function () {
+    if (!navigator.locks) return;
+    addRunDependency('tintwise-lock');
+    navigator.locks.request('tintwise-user-folder', { ifAvailable: true }, function (lock) {
+      Module.twSecondCopy = !lock;
+      removeRunDependency('tintwise-lock');
+      return lock ? new Promise(function () {}) : null;
+    });
+  });
+
   // Copies the folder out to IndexedDB; called by the game after every save. A flush asked while one
   // runs is done once that one ends, so the newest state always reaches the store.
   var flushing = false, again = false;

@@ -21,6 +21,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 #include "screens/screen_registry.h"
+#include "services/install_check.h"
 #include "services/services.h"
 #include "services/navigation/startup_node.h"
 
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     if (game.soak) config.draw_frames = false;
     config.first_frame_pictures = start_screen_pictures;
     if (!app.init(config)) return 1;
+    // A broken install, or another copy on this user folder: said plainly, and nothing is changed.
+    if (!tw::ready_to_start(!config.headless)) return 1;
 
     // After App::init: the services read the user directory, the resource tree and the view size.
     // The audio service plugs in through ServiceOptions::make_audio.
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
     app.on_shutdown = [&] { services.reset(); };
     int code = game.soak ? tw::run_soak(app, *game.soak) : app.run();
     services.reset();
+    rt::files::report_repeated_warnings();  // the counts of file problems told once; _Exit skips atexit
 #if !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
     // The preferences are saved and the session log is closed: nothing the player made is left in
     // memory. Handing back the rest (textures, the GL context, the window, the audio device, whose

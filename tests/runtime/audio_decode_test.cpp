@@ -369,6 +369,24 @@ TEST_F(AudioDecodeTest, OggHeadersWithLengthsPastTheirPacketAreRefused) {
     EXPECT_NE(rt::load_ogg(resealed, "music/x.ogg"), nullptr);
 }
 
+TEST_F(AudioDecodeTest, DamagedOggCodebooksAreRefusedWithoutLeaking) {
+    // One bit flipped in a codebook of the setup header sends stb_vorbis down an error path that left
+    // its temporary codebook memory behind; the sanitizer build's leak check fails the program if any
+    // is lost again.
+    const std::string good = read_fixture("tone_mono_44100.ogg");
+    const size_t setup = good.find("\x05vorbis");
+    ASSERT_NE(setup, std::string::npos);
+    const std::pair<size_t, int> flips[] = {{193, 0x10}, {207, 0x20}};  // offset in the setup packet, bit
+    for (const auto& [at, bit] : flips) {
+        std::string bytes = good;
+        bytes[setup + at] = static_cast<char>(bytes[setup + at] ^ bit);
+        reseal_ogg_pages(bytes);
+        warnings.clear();
+        EXPECT_EQ(rt::load_ogg(bytes, "music/x.ogg"), nullptr) << "flip at " << at;
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
 TEST_F(AudioDecodeTest, OggSeekLandsOnItsFrameAndSurvivesALyingLength) {
     // The last page's position claims more than 2^32 frames, far more than the file holds. Seeking past
     // the real end must fail quietly (the decoder's own page search fails an assertion there, which

@@ -6,6 +6,7 @@
 
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
+#include "support/forwarding_disk.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
@@ -25,6 +26,9 @@ protected:
     void SetUp() override {
         files::set_user_dir(user.path());
         files::set_res_root(res.path());
+        // Each kind of file problem is told once per process; each test starts with none told.
+        rt::set_log_sink([](bool, const std::string&) {});
+        files::report_repeated_warnings();
         rt::set_log_sink([this](bool, const std::string& m) { warnings.push_back(m); });
     }
     void TearDown() override {
@@ -264,3 +268,88 @@ TEST_F(FilesTest, AMemoryTreeStandsInForTheResourceFolderUnderTheSamePathRules) 
     EXPECT_EQ(files::read_res("on_disk.txt"), "disk");
     EXPECT_EQ(files::read_res("top.txt"), std::nullopt);
 }
+
+namespace {
+
+// The system's disk, but every file write fails as on a full disk.
+class FullDisk : public twtest::ForwardingDisk {
+public:
+    int write_new(const std::string&, const std::string&, bool) override { return ENOSPC; }
+    int append(const std::string&, const std::string&) override { return ENOSPC; }
+};
+
+}  // namespace
+
+// A full disk failed every save and every log line, and each failure printed the same line: the first
+// is told with its path, the rest are counted and told as one line at the end.
+TEST_F(FilesTest, AProblemSeenManyTimesIsToldOnceAndCountedAtTheEnd) {
+    FullDisk full;
+    files::set_disk(&full);
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(files::write_user("tintwise.cfg", "x"));
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(files::append_file(user.file("game_logs/game.md"), "line"));
+    files::set_disk(nullptr);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "cannot write " + user.file("tintwise.cfg") + ": No space left on device (the old file is kept)");
+    EXPECT_EQ(warnings[1], "cannot append to " + user.file("game_logs/game.md") + ": No space left on device");
+    EXPECT_EQ(files::repeated_warnings(),
+              (std::vector<std::string>{"cannot write: No space left on device (39 more times after the first)",
+                                        "cannot append: No space left on device (9 more times after the first)"}));
+    files::report_repeated_warnings();
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings[2], "cannot write: No space left on device (39 more times after the first)");
+    EXPECT_TRUE(files::repeated_warnings().empty());
+}
+
+TEST_F(FilesTest, AReadTellsAMissingFileFromOneThatCannotBeRead) {
+    user.write("kept.cfg", "bytes");
+    user.write("folder.cfg/inside", "x");
+    EXPECT_EQ(files::read_user_result("kept.cfg").status, files::ReadStatus::ok);
+    EXPECT_EQ(files::read_user_result("kept.cfg").data, "bytes");
+    EXPECT_EQ(files::read_user_result("none.cfg").status, files::ReadStatus::missing);
+    EXPECT_TRUE(warnings.empty()) << "a missing file is no problem";
+    auto folder = files::read_user_result("folder.cfg");
+    EXPECT_EQ(folder.status, files::ReadStatus::folder);
+    EXPECT_EQ(folder.why, "it is a folder");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "cannot read " + user.file("folder.cfg") + ": it is a folder");
+}
+
+#ifndef _WIN32
+// A folder the player may not open used to be reported as "path refused (leads outside its folder)";
+// the real cause is named. Root opens every folder, so the reads run as nobody in a child.
+TEST_F(FilesTest, AFolderThatCannotBeOpenedIsReportedAsSuchNotAsAPathLeadingOutside) {
+    user.write("locked/l01.png", "png");
+    user.write("open/denied.cfg", "cfg");
+    fs::permissions(user.path(), fs::perms::all);
+    fs::permissions(user.file("open"), fs::perms::all);
+    fs::permissions(user.file("locked"), fs::perms::none);
+    fs::permissions(user.file("open/denied.cfg"), fs::perms::none);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(90);
+        std::string told;
+        rt::set_log_sink([&](bool, const std::string& m) { told += m + "\n"; });
+        bool nothing = !files::read_user("locked/l01.png") && !files::read_user("open/denied.cfg");
+        auto denied = files::read_user_result("open/denied.cfg");
+        (void)!write(pipe_fds[1], told.data(), told.size());
+        _exit(nothing && denied.status == files::ReadStatus::denied ? 0 : 1);
+    }
+    close(pipe_fds[1]);
+    std::string told;
+    char buf[512];
+    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) told.append(buf, (size_t)n);
+    close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(user.file("locked"), fs::perms::owner_all);
+    fs::permissions(user.file("open/denied.cfg"), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << told;
+    EXPECT_EQ(told.find("leads outside"), std::string::npos) << told;
+    EXPECT_NE(told.find("cannot reach " + user.file("locked/l01.png") + ": Permission denied"), std::string::npos) << told;
+    EXPECT_NE(told.find("cannot read " + user.file("open/denied.cfg") + ": Permission denied"), std::string::npos) << told;
+}
+#endif

@@ -167,3 +167,51 @@ TEST(Image, PixelAccessOutsideTheImageIsHarmless) {
     EXPECT_EQ(img.get_pixel(5, 5), rt::Color::transparent());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(img.rgba[(size_t)i * 4], 0);
 }
+
+TEST(Image, AnEmptyFirstDataChunkIsRefusedBeforeTheDecoderReadsThroughNothing) {
+    // The fuzz target's find: a zero-length IDAT before any data made stb_image add to a null pointer.
+    std::string good = rt::encode_png(rt::Image(4, 4, rt::Color::hex(0x336699)));
+    ASSERT_EQ(good.substr(37, 4), "IDAT");
+    const std::string empty_idat("\x00\x00\x00\x00IDAT\x35\xaf\x06\x1e", 12);
+    std::string forged = good.substr(0, 33) + empty_idat + good.substr(33);
+    WarningLog log;
+    EXPECT_FALSE(rt::decode_png(forged, "empty-idat").has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("damaged PNG (an empty first data chunk)"), std::string::npos) << log.lines[0];
+    // The same at the very end of a file, with its checksum cut off (stb reads the chunk all the same).
+    log.lines.clear();
+    EXPECT_FALSE(rt::decode_png(good.substr(0, 33) + empty_idat.substr(0, 8), "cut-empty-idat").has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("an empty first data chunk"), std::string::npos) << log.lines[0];
+    // An empty data chunk after the data is harmless and stays readable.
+    size_t iend = good.size() - 12;
+    EXPECT_TRUE(rt::decode_png(good.substr(0, iend) + empty_idat + good.substr(iend), "late-empty-idat").has_value());
+}
+
+TEST(Image, ASizedDecodeTakesOnlyThatSizeAndRefusesOthersFromTheHeader) {
+    const std::string thumb = rt::encode_png(rt::Image(200, 150, rt::Color::hex(0x336699)));
+    auto ok = rt::decode_png_sized(thumb, 200, 150, "thumb");
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->width, 200);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"taller", rt::encode_png(rt::Image(200, 151)), "size 200x151 where 200x150 is expected (not decoded)"},
+        {"smaller", rt::encode_png(rt::Image(100, 75)), "size 100x75 where 200x150 is expected (not decoded)"},
+        // Only the header of a 16384 x 4096 picture: a decode would need every byte of it.
+        {"header of a huge one", [&] {
+             std::string b = thumb.substr(0, 33);
+             const unsigned char dims[8] = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x00};
+             std::memcpy(&b[16], dims, 8);
+             return b;
+         }(), "size 16384x4096 where 200x150 is expected (not decoded)"},
+    };
+    for (const Case& c : cases) {
+        WarningLog log;
+        EXPECT_FALSE(rt::decode_png_sized(c.bytes, 200, 150, c.name).has_value()) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find(c.told), std::string::npos) << log.lines[0];
+    }
+}

@@ -203,6 +203,46 @@ TEST_F(GameLogTest, SummaryListsOnlyRaisedCountersAndNewSessionRewritesTheFile) 
     EXPECT_TRUE(text.ends_with("- answers_bad: `1`\n"));
 }
 
+// A long run of a debug build must not fill the disk: the file stops at its limit, says so in its last
+// line whether or not the session ends, and the summary still counts everything.
+TEST_F(GameLogTest, FileStopsAtItsSizeLimitAndItsLastLineSaysSo) {
+    const std::string cut = "- log cut: `the file reached its size limit; later events are not in it`\n";
+    auto o = env.log_options();
+    o.file_sink = true;
+    o.file_path = env.user.file("game.md");
+    o.file_max_bytes = 16 * 1024;
+    GameLog log(o);
+    const std::string filler(100, 'x');
+    for (int i = 0; i < 1000; ++i) log.info("State", "event " + std::to_string(i), {{"filler", filler}});
+    std::string running = env.user.read("game.md");
+    EXPECT_LE(running.size(), 16u * 1024u);
+    EXPECT_TRUE(running.ends_with(cut)) << "a run that ends here (a crash) says why the file stops";
+    EXPECT_NE(running.find("event 0\n"), std::string::npos);
+    EXPECT_EQ(running.find("event 999\n"), std::string::npos);
+    EXPECT_TRUE(twtest::ring_has(log, "event 999")) << "the ring keeps what the file cannot";
+    EXPECT_GT(log.unwritten_events(), 800);
+    log.close_session();
+    std::string text = env.user.read("game.md");
+    EXPECT_LE(text.size(), 16u * 1024u);
+    EXPECT_NE(text.find("<!-- TW:SUMMARY -->"), std::string::npos);
+    EXPECT_NE(text.find("- events: `1001`\n"), std::string::npos);
+    EXPECT_NE(text.find("- unwritten: `" + std::to_string(log.unwritten_events()) + "`\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with(cut));
+}
+
+TEST_F(GameLogTest, AFileUnderItsLimitHasNoCutLine) {
+    auto o = env.log_options();
+    o.file_sink = true;
+    o.file_path = env.user.file("game.md");
+    GameLog log(o);
+    for (int i = 0; i < 200; ++i) log.info("State", "event " + std::to_string(i));
+    log.close_session();
+    std::string text = env.user.read("game.md");
+    EXPECT_NE(text.find("event 199\n"), std::string::npos);
+    EXPECT_EQ(text.find("log cut"), std::string::npos);
+    EXPECT_EQ(text.find("- unwritten:"), std::string::npos);
+}
+
 TEST_F(GameLogTest, UnwritableFileCostsOnlyTheFileOutput) {
     env.user.write("blocker", "a file where a folder should be");
     auto o = env.log_options();

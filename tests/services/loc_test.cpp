@@ -136,6 +136,20 @@ TEST_F(LocTest, BrokenOrNonObjectFilesCountAsEmpty) {
     EXPECT_EQ(loc.t("hello"), "Hello");
     data.language_index = 1;
     EXPECT_EQ(loc.t("hello"), "Привет");
+    // Each file that could not serve is named once in the log, with what was wrong with it.
+    const std::pair<const char*, const char*> told[] = {
+        {"locale file malformed", "assets/locale/ja.json"},
+        {"locale file not an object", "assets/locale/fr.json"},
+        {"locale file not an object", "assets/locale/extra_fr.json"},
+        {"locale file missing or unreadable", "assets/locale/ko.json"},
+    };
+    for (const auto& [message, file] : told) {
+        int n = 0;
+        for (const auto& block : log.ring())
+            n += block.find(std::string("WRN [State] ") + message + "\n- file: `" + file + "`") != std::string::npos;
+        EXPECT_EQ(n, 1) << message << " " << file;
+    }
+    EXPECT_FALSE(twtest::ring_has(log, "assets/locale/de.json`")) << "a good file is not reported";
 }
 
 TEST_F(LocTest, WithoutStoredLanguageTheSystemLocaleDecidesEveryStart) {

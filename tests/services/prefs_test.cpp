@@ -7,9 +7,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "runtime/platform/files_disk.h"
+#include "support/forwarding_disk.h"
 #include "services/log/game_log.h"
 #include "service_env.h"
 
@@ -154,30 +160,18 @@ int blocks_with(const tw::GameLog& log, const std::string& text) {
     return n;
 }
 
-// A store file that could not be read, or read only in part, at start holds progress this run never
-// saw: records appended by index, keys this run erases. Whatever happens at save time, the old file is
-// kept whole beside the store and the store holds exactly what this run wrote.
-TEST_F(PrefsTest, AFileUnreadableOrDamagedAtStartIsKeptAsideBeforeTheFirstSave) {
-    const std::string old_records = "[prefs]\nDataResultNumberAdd10Index0=\"05.03.2026 10:00 0\"\n"
-                                    "MathSession_Add_10_1=\"{\\\"step\\\":3}\"\nLngI=4\n";
+// A store file read only in part at start holds progress this run never saw: records appended by
+// index, keys this run erases. The old file is kept whole beside the store and the store holds exactly
+// what this run wrote.
+TEST_F(PrefsTest, AFileDamagedAtStartIsKeptAsideBeforeTheFirstSave) {
     const std::string garbage = "[prefs]\nDataResultNumberAdd10Index0=\"old 0\"\n\xff\xfe\x01 line noise\n"
                                 "DataResultNumberAdd10Index1=\"old 1\"\nLngI=3\n[editor]\nzoom=2\n";
     struct Case {
         const char* what;
         std::function<void()> before_start, before_save;
         std::string index_free;  // the key this run appends its record under
-        std::string kept;         // content of the copy kept aside ("" for a folder)
+        std::string kept;         // content of the copy kept aside
     } cases[] = {
-        {"unreadable at start and at save time",
-         [&] { env.user.write("tintwise.cfg/inside", old_records); }, [] {},
-         "DataResultNumberAdd10Index0", ""},
-        {"unreadable at start, readable at save time",
-         [&] { std::filesystem::create_directory(env.user.file("tintwise.cfg")); },
-         [&] {
-             std::filesystem::remove(env.user.file("tintwise.cfg"));
-             env.user.write("tintwise.cfg", old_records);
-         },
-         "DataResultNumberAdd10Index0", old_records},
         {"garbage lines", [&] { env.user.write("tintwise.cfg", garbage); }, [] {},
          "DataResultNumberAdd10Index2", garbage},
     };
@@ -205,8 +199,7 @@ TEST_F(PrefsTest, AFileUnreadableOrDamagedAtStartIsKeptAsideBeforeTheFirstSave) 
         auto copies = damaged_copies(env.user);
         ASSERT_EQ(copies.size(), 1u) << c.what;
         EXPECT_TRUE(std::regex_match(copies[0], std::regex("tintwise\\.cfg\\.damaged-\\d{8}-\\d{6}"))) << copies[0];
-        if (c.kept.empty()) EXPECT_EQ(env.user.read(copies[0] + "/inside"), old_records) << c.what;
-        else EXPECT_EQ(env.user.read(copies[0]), c.kept) << c.what;
+        EXPECT_EQ(env.user.read(copies[0]), c.kept) << c.what;
         EXPECT_EQ(blocks_with(run_log, "WRN [Save] damaged preferences kept aside\n- file: `" + copies[0] + "`"), 1)
             << c.what;
 
@@ -261,6 +254,102 @@ TEST_F(PrefsTest, ADamagedFileIsLeftAloneByARunThatChangesNothing) {
     }
     EXPECT_EQ(env.user.read("tintwise.cfg"), "[prefs]\nLngI=2\n\x01\x02\n");
     EXPECT_TRUE(damaged_copies(env.user).empty());
+}
+
+// Every file of the user folder with its bytes, by relative path (folders as "<name>/").
+std::map<std::string, std::string> folder_contents(const twtest::TempDir& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+        std::string rel = std::filesystem::relative(e.path(), dir.path()).string();
+        if (e.is_directory()) out[rel + "/"] = "";
+        else out[rel] = "(" + std::to_string(e.file_size()) + " bytes)";
+    }
+    return out;
+}
+
+// Runs `body` in a child process as the user nobody (root reads everything) and answers its exit
+// status; -1 when the child died.
+int run_as_nobody(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Answers every read of one file with a failure, as a disk with a bad sector would.
+class FailingRead : public twtest::ForwardingDisk {
+public:
+    explicit FailingRead(std::string path) : _path(std::move(path)) {}
+    rt::files::ReadResult read(const std::string& p) override {
+        if (p == _path) return {rt::files::ReadStatus::failed, {}, "Input/output error"};
+        return ForwardingDisk::read(p);
+    }
+
+private:
+    std::string _path;
+};
+
+// A store that exists but cannot be read is a child's progress behind a wrong permission, not a
+// damaged file: the run plays with defaults, logs why once, and neither moves, replaces nor copies it,
+// however often it saves.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftUntouchedAndNothingIsSavedOverIt) {
+    const std::string progress = "[prefs]\nDataResultNumberAdd10Index0=\"05.03.2026 10:00 0\"\nLngI=4\n";
+    // Plays one run as the game would; 0 when it saw what it should.
+    auto play = [](tw::GameLog& run_log, const std::string& why) {
+        Prefs prefs(&run_log);
+        if (prefs.unreadable().find(why) == std::string::npos || !prefs.damage().empty()) return 1;
+        if (prefs.get_int("LngI", -1) != -1 || prefs.has_key("DataResultNumberAdd10Index0")) return 2;
+        prefs.set_string("DataResultNumberAdd10Index0", "30.12.2026 08:00 1");
+        prefs.set_int("LngI", 7);
+        if (prefs.save() || prefs.save()) return 3;
+        int told = blocks_with(run_log, "WRN [Save] preferences cannot be read: kept as they are, nothing is saved\n"
+                                        "- file: `tintwise.cfg`\n- why: `" + why);
+        return told == 1 ? 0 : 10 + told;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+        bool as_nobody;  // mode 000 stops only a user who is not root
+        bool failing_disk;
+    } cases[] = {
+        {"mode 000", [&] {
+             env.user.write("tintwise.cfg", progress);
+             std::filesystem::permissions(env.user.file("tintwise.cfg"), std::filesystem::perms::none);
+         }, "Permission denied", true, false},
+        {"a folder in its place", [&] { env.user.write("tintwise.cfg/inside", progress); }, "it is a folder", false, false},
+        {"a read error", [&] { env.user.write("tintwise.cfg", progress); }, "Input/output error", false, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(env.user.path());
+        std::filesystem::create_directories(env.user.path());
+        // Anyone may write the folder, so a rename aside or a replacement would succeed if tried.
+        std::filesystem::permissions(env.user.path(), std::filesystem::perms::all);
+        c.make();
+        auto before = folder_contents(env.user);
+        FailingRead failing(env.user.file("tintwise.cfg"));
+        if (c.failing_disk) rt::files::set_disk(&failing);
+        int status = 0;
+        if (c.as_nobody) {
+            status = run_as_nobody([&] {
+                tw::GameLog run_log{env.log_options()};
+                return play(run_log, c.why);
+            });
+        } else {
+            tw::GameLog run_log{env.log_options()};
+            status = play(run_log, c.why);
+        }
+        rt::files::set_disk(nullptr);
+        EXPECT_EQ(status, 0) << c.what << ": 1 not seen as unreadable, 2 values from it, 3 saved, 10 + n told n times";
+        EXPECT_EQ(folder_contents(env.user), before) << c.what;
+        std::filesystem::permissions(env.user.file("tintwise.cfg"), std::filesystem::perms::owner_all);
+        EXPECT_EQ(env.user.read(c.failing_disk || c.as_nobody ? "tintwise.cfg" : "tintwise.cfg/inside"), progress)
+            << c.what;
+    }
 }
 
 TEST_F(PrefsTest, WorksWithoutASessionLog) {

@@ -55,7 +55,11 @@ TEST(ServiceHost, ServicesAreMadeInDependencyOrder) {
     EXPECT_EQ(host.loc()->t("hi"), "Привет");
     ASSERT_GE(host.log()->ring().size(), 2u);
     EXPECT_NE(host.log()->ring()[0].find("session start"), std::string::npos);
-    EXPECT_NE(host.log()->ring()[1].find("language from system \u2014 ru"), std::string::npos);
+    // Then the language (the locale files this tree lacks are named between them).
+    bool language_told = false;
+    for (const auto& block : host.log()->ring())
+        language_told |= block.find("language from system \u2014 ru") != std::string::npos;
+    EXPECT_TRUE(language_told);
 }
 
 TEST(ServiceHost, EndOfRunSavesPreferencesAndWritesTheSummary) {

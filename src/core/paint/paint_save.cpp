@@ -113,7 +113,13 @@ std::vector<int> PaintSave::load_colors(int level) {
         size_t comma = text.find(',', start);
         std::string_view piece(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
         int value = 0;
-        if (!rt::parse_int(piece, value, 1, GameData::MAX_COLOR_NUMBER)) return {};
+        if (!rt::parse_int(piece, value, 1, GameData::MAX_COLOR_NUMBER)) {
+            // The painting is refused whole (its tile shows the picture unpainted); say which key, once.
+            if (GameLog* log = svc::log())
+                log->warning_once(colors_key(level), "Paint", "stored painting refused (a colour outside 1 to 7)",
+                                  {{"key", colors_key(level)}, {"value", text.substr(0, 200)}});
+            return {};
+        }
         colors.push_back(value);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -160,10 +166,13 @@ void PaintSave::write_thumb(int level, const std::vector<int>& colors) {
 std::optional<rt::Image> PaintSave::read_thumb(int level) {
     auto bytes = rt::files::read_user(thumb_path(level));
     if (!bytes) return std::nullopt;
-    auto img = rt::decode_png(*bytes, thumb_path(level));
+    // The size is checked in the header first: decoding a forged 16384 x 4096 file took seconds and
+    // half a gigabyte before the size check could refuse it.
+    auto img = rt::decode_png_sized(*bytes, THUMB_W, THUMB_H, thumb_path(level));
     if (!img || img->width != THUMB_W || img->height != THUMB_H) {
         if (GameLog* log = svc::log())
-            log->warning("Paint", "stored thumbnail unusable, built from the colours", {{"file", thumb_path(level)}});
+            log->warning_once(thumb_path(level), "Paint", "stored thumbnail unusable, built from the colours",
+                              {{"file", thumb_path(level)}});
         return std::nullopt;
     }
     return img;

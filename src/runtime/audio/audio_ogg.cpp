@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,13 +170,40 @@ private:
     int64_t _frames;
 };
 
+// A decoder and the memory it lives in. On some errors in a damaged setup header stb_vorbis returns
+// without freeing the codebook lengths it was reading (the fuzz target, built with stb instrumented,
+// found it leak); given an arena of ours it allocates nothing itself, and dropping the arena frees all
+// of it whatever path it took.
+struct VorbisDecoder {
+    std::vector<char> arena;
+    stb_vorbis* v = nullptr;
+    ~VorbisDecoder() {
+        if (v) stb_vorbis_close(v);  // frees nothing of its own in an arena, but ends its use of it
+    }
+};
+
+// Opens a decoder, growing its arena while it runs short (our tracks need about 100 KB); null when the
+// bytes are no readable Vorbis stream.
+std::unique_ptr<VorbisDecoder> open_decoder(const std::string& bytes) {
+    for (size_t size = 256u << 10; size <= 16u << 20; size *= 4) {
+        auto d = std::make_unique<VorbisDecoder>();
+        d->arena.resize(size);
+        stb_vorbis_alloc alloc{d->arena.data(), static_cast<int>(size)};
+        int error = 0;
+        d->v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()), &error, &alloc);
+        if (d->v) return d;
+        if (error != VORBIS_outofmem) return nullptr;
+    }
+    return nullptr;
+}
+
 // One decoder over the stream's bytes; mono is read as one channel and copied to both.
 class OggCursor : public AudioCursor {
     static constexpr int SKIP_FRAMES = 1024;
 
 public:
-    OggCursor(stb_vorbis* v, int channels) : _v(v), _mono(channels == 1) {}
-    ~OggCursor() override { stb_vorbis_close(_v); }
+    OggCursor(std::unique_ptr<VorbisDecoder> d, int channels) : _d(std::move(d)), _v(_d->v), _mono(channels == 1) {}
 
     int read(float* out, int frames) override {
         if (!_mono) return stb_vorbis_get_samples_float_interleaved(_v, 2, out, frames * 2);
@@ -201,20 +229,15 @@ public:
     }
 
 private:
+    std::unique_ptr<VorbisDecoder> _d;
     stb_vorbis* _v;
     bool _mono;
 };
 
-stb_vorbis* open_decoder(const std::string& bytes) {
-    int error = 0;
-    return stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                  &error, nullptr);
-}
-
 std::unique_ptr<AudioCursor> OggStream::open() const {
-    stb_vorbis* v = open_decoder(_bytes);
-    if (!v) return nullptr;
-    return std::make_unique<OggCursor>(v, _channels);
+    auto d = open_decoder(_bytes);
+    if (!d) return nullptr;
+    return std::make_unique<OggCursor>(std::move(d), _channels);
 }
 
 }  // namespace
@@ -241,14 +264,14 @@ std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what
         warn("audio: cannot play " + what + " as Ogg Vorbis: " + problem);
         return nullptr;
     }
-    stb_vorbis* v = open_decoder(bytes);
-    if (!v) {
+    auto d = open_decoder(bytes);
+    if (!d) {
         warn("audio: cannot play " + what + " as Ogg Vorbis: no readable Vorbis stream");
         return nullptr;
     }
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    unsigned frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
+    stb_vorbis_info info = stb_vorbis_get_info(d->v);
+    unsigned frames = stb_vorbis_stream_length_in_samples(d->v);
+    d.reset();
     if (info.channels < 1 || info.sample_rate < 1) {
         warn("audio: cannot play " + what + " as Ogg Vorbis: bad stream header");
         return nullptr;

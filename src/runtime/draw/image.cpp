@@ -22,20 +22,26 @@ constexpr int64_t MAX_PIXELS = 64ll * 1024 * 1024;
 
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-// True when every chunk up to IEND lies inside the bytes. stb_image takes a chunk's length on trust and
-// reserves room for a whole claimed IDAT before it reads one byte of it, so a single damaged length
-// field in a small file asked for gigabytes.
-bool png_chunks_fit(std::string_view bytes) {
+// Empty when every chunk up to IEND lies inside the bytes, else what is wrong. stb_image takes a chunk's
+// length on trust and reserves room for a whole claimed IDAT before it reads one byte of it, so a single
+// damaged length field in a small file asked for gigabytes. And it reads an empty first IDAT through a
+// null pointer (undefined in C; the fuzz target's sanitizers found it): no encoder of ours writes one.
+std::string png_chunk_problem(std::string_view bytes) {
     size_t at = sizeof PNG_SIGNATURE;
-    while (bytes.size() - at >= 12) {
+    bool data_seen = false;
+    // A chunk's length and kind are 8 bytes; stb acts on them even when the checksum after is cut off.
+    while (bytes.size() - at >= 8) {
         auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
         uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-        if (length > bytes.size() - at - 12) return false;
-        bool end = bytes.substr(at + 4, 4) == "IEND";
+        std::string_view kind = bytes.substr(at + 4, 4);
+        if (kind == "IDAT" && length == 0 && !data_seen) return "an empty first data chunk";
+        if (bytes.size() - at < 12) break;
+        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+        data_seen |= kind == "IDAT";
         at += 12 + (size_t)length;
-        if (end) return true;
+        if (kind == "IEND") return {};
     }
-    return true;  // cut short between chunks: stb reports what is missing
+    return {};  // cut short between chunks: stb reports what is missing
 }
 
 // Converts a 0..1 component to a byte, rounding to nearest.
@@ -80,7 +86,11 @@ void Image::fill(Color c) {
     for (size_t i = 0; i + 4 <= rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
 }
 
-std::optional<Image> decode_png(std::string_view bytes, const std::string& what) {
+namespace {
+
+// Both decoders: `want_w` x `want_h` (0 x 0: any size within the limits) is checked against the
+// header before a single pixel is decoded.
+std::optional<Image> decode(std::string_view bytes, const std::string& what, int want_w, int want_h) {
     if (bytes.empty()) {
         warn("image " + what + ": no data");
         return std::nullopt;
@@ -94,8 +104,8 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
         warn("image " + what + ": file too large");
         return std::nullopt;
     }
-    if (!png_chunks_fit(bytes)) {
-        warn("image " + what + ": damaged PNG (a chunk runs past the end of the file)");
+    if (std::string problem = png_chunk_problem(bytes); !problem.empty()) {
+        warn("image " + what + ": damaged PNG (" + problem + ")");
         return std::nullopt;
     }
     auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -109,6 +119,11 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
         warn("image " + what + ": size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
         return std::nullopt;
     }
+    if (want_w > 0 && (w != want_w || h != want_h)) {
+        warn("image " + what + ": size " + std::to_string(w) + "x" + std::to_string(h) + " where " +
+             std::to_string(want_w) + "x" + std::to_string(want_h) + " is expected (not decoded)");
+        return std::nullopt;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) {
         warn("image " + what + ": unreadable PNG (" + std::string(stbi_failure_reason()) + ")");
@@ -120,6 +135,15 @@ std::optional<Image> decode_png(std::string_view bytes, const std::string& what)
     img.rgba.assign(pixels, pixels + (size_t)w * h * 4);
     stbi_image_free(pixels);
     return img;
+}
+
+}  // namespace
+
+std::optional<Image> decode_png(std::string_view bytes, const std::string& what) { return decode(bytes, what, 0, 0); }
+
+std::optional<Image> decode_png_sized(std::string_view bytes, int width, int height, const std::string& what) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return decode(bytes, what, width, height);
 }
 
 std::string encode_png(const Image& image) {

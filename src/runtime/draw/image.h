@@ -27,6 +27,10 @@ struct Image {
 
 // Decodes PNG bytes; on failure warns (naming `what`) and returns nullopt.
 std::optional<Image> decode_png(std::string_view bytes, const std::string& what = "png");
+// The same for a picture that must be exactly width x height: any other size in the header is refused
+// before decoding. Every picture from the user folder is read this way, so a forged header cannot make
+// the game decode (and hold) a huge image first only to throw it away.
+std::optional<Image> decode_png_sized(std::string_view bytes, int width, int height, const std::string& what = "png");
 // Encodes as PNG bytes; empty on failure.
 std::string encode_png(const Image& image);
 // Stretches to a new size with bilinear filtering (edge pixels clamped).

@@ -1,7 +1,8 @@
 // files.cpp: the resource root and the user data directory. Every relative path goes through confine()
 // (no absolute paths, no "..", no backslashes, no way out through a symlink) and every write goes through
-// write_file_atomic() (temporary file beside the target, flush, fsync, rename), so a crash or a full disk
-// never leaves half a preferences file behind. Errors are warnings; nothing throws.
+// write_file_atomic() (temporary file beside the target, flush, fsync, rename, folder sync), so a crash,
+// a power cut or a full disk never leaves half a preferences file behind. The bytes themselves go
+// through the Disk of files_disk.h. Errors are warnings, each kind told once; nothing throws.
 #include "runtime/platform/files.h"
 
 #include <algorithm>
@@ -10,16 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
+#include "runtime/platform/files_disk.h"
 #include "runtime/platform/log.h"
 #include "runtime/platform/numbers.h"
 
 #include <SDL.h>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -80,73 +79,66 @@ bool is_inside(const fs::path& outer, const fs::path& inner) {
     return true;
 }
 
+// The file problems already told. A full disk fails every save and every log line; the first failure
+// of a kind (what was done and why it failed) is told in full with its path, later ones are counted and
+// told as one line at exit (report_repeated_warnings).
+struct Repeats {
+    std::vector<std::pair<std::string, int64_t>> kinds;  // kind -> times seen, in order of the first
+    bool report_at_exit = false;
+};
+Repeats& repeats() {
+    static Repeats r;
+    return r;
+}
+std::mutex& repeats_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Warns `message` the first time a problem of this kind comes up; counts it afterwards.
+void warn_kind(const std::string& kind, const std::string& message) {
+    bool register_report = false;
+    {
+        std::lock_guard<std::mutex> guard(repeats_mutex());
+        Repeats& r = repeats();
+        for (auto& [k, n] : r.kinds)
+            if (k == kind) {
+                ++n;
+                return;
+            }
+        r.kinds.emplace_back(kind, 1);
+        register_report = !r.report_at_exit;
+        r.report_at_exit = true;
+    }
+    warn(message);
+    // Registered after the warning, so the log's own statics (made by it) are still alive when the
+    // report runs at exit: handlers and destructors run in the reverse order of their making.
+    if (register_report) std::atexit([] { report_repeated_warnings(); });
+}
+
+std::string error_text(int err) { return std::generic_category().message(err); }
+
+// Tells why a file could not be read: once per kind of failure, with the path of the first.
+void warn_unreadable(const std::string& path, const ReadResult& r) {
+    warn_kind("cannot read: " + r.why, "cannot read " + path + ": " + r.why);
+}
+
 // Reads a whole file; nullopt without a warning when it does not exist.
 std::optional<std::string> read_whole(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    if (fs::is_directory(path, ec)) {
-        warn("cannot read " + path + ": it is a folder");
-        return std::nullopt;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        warn("cannot read " + path + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string data;
-    char buf[1 << 14];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        warn("cannot read " + path + ": read error");
-        return std::nullopt;
-    }
-    return data;
+    ReadResult r = disk().read(path);
+    if (r.status == ReadStatus::ok) return std::move(r.data);
+    if (r.status != ReadStatus::missing) warn_unreadable(path, r);
+    return std::nullopt;
 }
 
 // Sorted names of the entries of a folder; empty when it is missing or not a folder.
 std::vector<std::string> list_dir(const std::string& path) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    if (!fs::is_directory(path, ec)) return names;
-    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    if (ec) warn("cannot list " + path + ": " + ec.message());
+    if (!disk().is_folder(path)) return {};
+    int err = 0;
+    std::vector<std::string> names = disk().list(path, err);
+    if (err) warn_kind("cannot list: " + error_text(err), "cannot list " + path + ": " + error_text(err));
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Writes all bytes and empties the stdio buffer, so a full disk shows up here and not at fclose.
-bool write_all(FILE* f, const std::string& data) {
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) return false;
-    return std::fflush(f) == 0;
-}
-
-// Pushes a file's bytes to the disk before the rename makes it visible.
-bool sync_file(FILE* f) {
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0 || errno == EINVAL;  // EINVAL: a file system that cannot sync
-#endif
-}
-
-// Makes the rename itself durable; best effort, since not every platform can open a folder.
-void sync_folder(const fs::path& dir) {
-#ifdef __EMSCRIPTEN__
-    // The browser keeps the user folder in memory over IndexedDB: the page's flush copies it out now,
-    // not on a timer, so a tab closed right after a save keeps it.
-    EM_ASM({ if (Module.twFlushUserData) Module.twFlushUserData(); });
-#endif
-#ifndef _WIN32
-    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-#endif
 }
 
 int process_id() {
@@ -196,16 +188,15 @@ int temp_owner(const std::string& name, const std::string& target_name) {
 // is not exactly a temporary of this target; the target itself never matches.
 void remove_stale_temps(const fs::path& target) {
     const std::string own = target.filename().string();
-    const fs::path dir = target.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    const std::string dir = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+    int err = 0;
+    for (const std::string& name : disk().list(dir, err)) {
         int pid = temp_owner(name, own);
         if (pid < 0 || writer_may_run(pid)) continue;
-        std::error_code type_ec, rm_ec;
-        if (!it->is_regular_file(type_ec)) continue;
-        if (fs::remove(it->path(), rm_ec)) continue;
-        if (rm_ec) warn("cannot remove the stale temporary " + it->path().string() + ": " + rm_ec.message());
+        std::string path = (fs::path(dir) / name).string();
+        if (disk().is_folder(path)) continue;
+        int rm = disk().remove(path);
+        if (rm != 0 && rm != ENOENT) warn("cannot remove the stale temporary " + path + ": " + error_text(rm));
     }
 }
 
@@ -277,7 +268,13 @@ std::optional<std::string> confine(const std::string& root, const std::string& r
     std::error_code ec1, ec2;
     fs::path real_root = fs::weakly_canonical(root, ec1);
     fs::path real_path = fs::weakly_canonical(joined, ec2);
-    if (ec1 || ec2 || !is_inside(real_root, real_path)) {
+    if (ec1 || ec2) {
+        // Usually a folder on the way that this user may not open: say so, not that the path is bad.
+        std::string why = (ec1 ? ec1 : ec2).message();
+        warn_kind("cannot reach: " + why, "cannot reach " + joined + ": " + why);
+        return std::nullopt;
+    }
+    if (!is_inside(real_root, real_path)) {
         warn("path refused (leads outside its folder): " + rel);
         return std::nullopt;
     }
@@ -304,8 +301,7 @@ bool res_exists(const std::string& rel) {
         return key && (tree->count(*key) || !list_memory(*tree, *key).empty());
     }
     auto p = res_path(rel);
-    std::error_code ec;
-    return p && fs::exists(*p, ec);
+    return p && disk().exists(*p);
 }
 
 std::vector<std::string> list_res(const std::string& rel_dir) {
@@ -322,10 +318,17 @@ std::optional<std::string> read_user(const std::string& rel) {
     return p ? read_whole(*p) : std::nullopt;
 }
 
+ReadResult read_user_result(const std::string& rel) {
+    auto p = user_path(rel);
+    if (!p) return {ReadStatus::denied, {}, "the path is refused"};
+    ReadResult r = disk().read(*p);
+    if (r.status != ReadStatus::ok && r.status != ReadStatus::missing) warn_unreadable(*p, r);
+    return r;
+}
+
 bool user_exists(const std::string& rel) {
     auto p = user_path(rel);
-    std::error_code ec;
-    return p && fs::exists(*p, ec);
+    return p && disk().exists(*p);
 }
 
 bool write_user(const std::string& rel, const std::string& data) {
@@ -336,31 +339,40 @@ bool write_user(const std::string& rel, const std::string& data) {
 bool make_user_dir(const std::string& rel) {
     auto p = user_path(rel);
     if (!p) return false;
-    std::error_code ec;
-    fs::create_directories(*p, ec);
-    if (fs::is_directory(*p, ec)) return true;
-    warn("cannot create folder " + *p + (ec ? ": " + ec.message() : ""));
-    return false;
+    bool existed = disk().is_folder(*p);
+    if (int err = disk().make_folders(*p)) {
+        warn_kind("cannot create folder: " + error_text(err), "cannot create folder " + *p + ": " + error_text(err));
+        return false;
+    }
+    // A new folder is an entry of its parent: without this a power cut could take it, and what a
+    // later write put inside, away again.
+    if (!existed) disk().sync_folder(fs::path(*p).parent_path().string());
+    return true;
 }
 
 bool rename_user(const std::string& from_rel, const std::string& to_rel) {
     auto from = user_path(from_rel), to = user_path(to_rel);
     if (!from || !to) return false;
-    std::error_code ec;
-    if (fs::symlink_status(*to, ec).type() != fs::file_type::not_found) return false;
-    fs::rename(*from, *to, ec);
-    if (ec) warn("cannot rename " + *from + ": " + ec.message());
-    return !ec;
+    if (disk().exists(*to)) return false;
+    if (int err = disk().rename(*from, *to)) {
+        warn("cannot rename " + *from + ": " + error_text(err));
+        return false;
+    }
+    disk().sync_folder(fs::path(*to).parent_path().string());
+    return true;
 }
 
 bool remove_user(const std::string& rel) {
     auto p = user_path(rel);
     if (!p) return false;
-    std::error_code ec;
-    bool removed = fs::remove(*p, ec);
-    if (ec) warn("cannot remove " + *p + ": " + ec.message());
-    if (removed) sync_folder(fs::path(*p).parent_path());
-    return removed && !ec;
+    int err = disk().remove(*p);
+    if (err == ENOENT) return false;
+    if (err) {
+        warn_kind("cannot remove: " + error_text(err), "cannot remove " + *p + ": " + error_text(err));
+        return false;
+    }
+    disk().sync_folder(fs::path(*p).parent_path().string());
+    return true;
 }
 
 std::vector<std::string> list_user(const std::string& rel_dir) {
@@ -373,50 +385,47 @@ std::optional<std::string> read_file(const std::string& path) { return read_whol
 bool write_file_atomic(const std::string& path, const std::string& data) {
     static std::atomic<unsigned> counter{0};
     fs::path target(path);
-    fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty()) fs::create_directories(dir, ec);
+    std::string dir = target.parent_path().string();
+    // A folder made here is an entry of its parent, durable only once the parent is synced.
+    if (!dir.empty() && !disk().is_folder(dir) && disk().make_folders(dir) == 0)
+        disk().sync_folder(fs::path(dir).parent_path().string());
     remove_stale_temps(target);
     std::string tmp = path + ".tmp-" + std::to_string(process_id()) + "-" + std::to_string(counter++);
-
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        warn("cannot write " + path + ": " + std::strerror(errno));
+    int err = disk().write_new(tmp, data, true);
+    if (err == 0) err = disk().rename(tmp, path);
+    if (err != 0) {
+        disk().remove(tmp);
+        warn_kind("cannot write: " + error_text(err),
+                  "cannot write " + path + ": " + error_text(err) + " (the old file is kept)");
         return false;
     }
-    bool ok = write_all(f, data) && sync_file(f);
-    int saved_errno = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        if (ec) {
-            ok = false;
-            saved_errno = ec.value();
-        }
-    }
-    if (!ok) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        warn("cannot write " + path + ": " + std::strerror(saved_errno) + " (the old file is kept)");
-        return false;
-    }
-    sync_folder(dir);
+    // The rename is an entry of the folder: until the folder is synced a power cut may undo it.
+    disk().sync_folder(dir);
     return true;
 }
 
 bool append_file(const std::string& path, const std::string& data) {
-    std::error_code ec;
-    fs::path dir = fs::path(path).parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        warn("cannot append to " + path + ": " + std::strerror(errno));
+    std::string dir = fs::path(path).parent_path().string();
+    if (!dir.empty() && !disk().is_folder(dir)) disk().make_folders(dir);
+    if (int err = disk().append(path, data)) {
+        warn_kind("cannot append: " + error_text(err), "cannot append to " + path + ": " + error_text(err));
         return false;
     }
-    bool ok = write_all(f, data);
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) warn("cannot append to " + path + ": write error");
-    return ok;
+    return true;
+}
+
+std::vector<std::string> repeated_warnings() {
+    std::lock_guard<std::mutex> guard(repeats_mutex());
+    std::vector<std::string> lines;
+    for (const auto& [kind, n] : repeats().kinds)
+        if (n > 1) lines.push_back(kind + " (" + std::to_string(n - 1) + " more times after the first)");
+    return lines;
+}
+
+void report_repeated_warnings() {
+    for (const std::string& line : repeated_warnings()) warn(line);
+    std::lock_guard<std::mutex> guard(repeats_mutex());
+    repeats().kinds.clear();
 }
 
 std::string default_res_root() {

@@ -1,13 +1,15 @@
 // files.h: the two roots the game touches. The resource tree is read-only (build/res, found next to the
 // executable or given with --res). The user data directory (SDL's pref path, or --user-dir) is where the
-// game writes; every write replaces the file atomically (temporary file, flush, rename), so a crash never
-// leaves half a file. Every relative path is confined to its root: absolute paths, "..", and backslashes
+// game writes; every write replaces the file atomically (temporary file, flush, sync, rename, folder
+// sync), so neither a crash nor a power cut leaves half a file. Every relative path is confined to its root: absolute paths, "..", and backslashes
 // are refused with a warning.
 #pragma once
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "runtime/platform/files_disk.h"
 
 namespace rt::files {
 
@@ -38,6 +40,9 @@ std::vector<std::string> list_res(const std::string& rel_dir);
 
 // User data directory.
 std::optional<std::string> read_user(const std::string& rel);
+// The same read, telling a missing file from one that is there but cannot be read (and why): a file
+// the game may not read is not a damaged file, and must not be replaced as one.
+ReadResult read_user_result(const std::string& rel);
 bool user_exists(const std::string& rel);
 // Atomic replace: writes a temporary file beside the target, flushes it, renames it over the target.
 // Missing parent folders are created. On failure the old file stays as it was and no temporary is left.
@@ -50,6 +55,13 @@ bool rename_user(const std::string& from_rel, const std::string& to_rel);
 // Removes a file or an empty folder; false when there was nothing to remove or it could not be removed.
 bool remove_user(const std::string& rel);
 std::vector<std::string> list_user(const std::string& rel_dir);
+
+// Problems with files are warned once per kind (what failed and why, e.g. "cannot write: No space left
+// on device"), with the path of the first; later ones are counted. These are the kinds seen more than
+// once, with their counts; report_repeated_warnings warns them (at exit, or when called) and starts
+// counting afresh.
+std::vector<std::string> repeated_warnings();
+void report_repeated_warnings();
 
 // Plain helpers on absolute paths (for tools and the development log outside the user directory).
 std::optional<std::string> read_file(const std::string& path);

@@ -17,12 +17,21 @@ namespace {
 
 int clamp_index(int64_t index) { return (int)std::clamp<int64_t>(index, 0, Loc::lang_count() - 1); }
 
-// A file that is missing, malformed or not an object reads as an empty object.
-nlohmann::json read_object(const std::string& rel) {
+// A file that is missing, malformed or not an object reads as an empty object, and the log says which
+// file once: a language whose texts silently fell back to English looked like a translation gap.
+nlohmann::json read_object(const std::string& rel, GameLog* log) {
     auto text = rt::files::read_res(rel);
-    if (!text) return nlohmann::json::object();
+    if (!text) {
+        if (log) log->warning_once(rel, "State", "locale file missing or unreadable", {{"file", rel}});
+        return nlohmann::json::object();
+    }
     auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return nlohmann::json::object();
+    if (j.is_discarded() || !j.is_object()) {
+        if (log)
+            log->warning_once(rel, "State", j.is_discarded() ? "locale file malformed" : "locale file not an object",
+                              {{"file", rel}});
+        return nlohmann::json::object();
+    }
     return j;
 }
 
@@ -58,7 +67,7 @@ Loc::Loc(Prefs* prefs, GameData* data, GameLog* log, LocOptions options)
 void Loc::load_table(int index) const {
     _loaded[(size_t)index] = true;
     std::string code(LANGS[index].code);
-    nlohmann::json merged = read_object(_options.locale_dir + "/" + code + ".json");
+    nlohmann::json merged = read_object(_options.locale_dir + "/" + code + ".json", _log);
     // Each activity keeps its texts in "<area>_<code>.json" beside the language's main file, so texts
     // added for one screen never touch another's file; they merge in name order over the main file.
     std::string suffix = "_" + code + ".json";
@@ -73,7 +82,7 @@ void Loc::load_table(int index) const {
             parts.push_back(name);
     std::sort(parts.begin(), parts.end());
     for (const auto& part : parts) {
-        nlohmann::json area = read_object(_options.locale_dir + "/" + part);
+        nlohmann::json area = read_object(_options.locale_dir + "/" + part, _log);
         for (auto& [key, value] : area.items()) merged[key] = value;
     }
     Table& table = _tables[index];

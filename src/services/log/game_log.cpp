@@ -53,8 +53,12 @@ uint64_t GameLog::elapsed_ms() const {
 void GameLog::init_session() {
     _ring.clear();
     _counters.clear();
+    _told_once.clear();
     _sequence = 0;
     _write_failure_told = false;
+    _file_bytes = 0;
+    _file_cut = false;
+    _unwritten_events = 0;
     _start_ms = _options.clock();
     // A generator of its own: the shared game generator stays reproducible for seeded tests.
     std::random_device rd;
@@ -79,6 +83,7 @@ void GameLog::init_session() {
         head += std::string(GameLogConfig::ANCHOR_EVENTS) + "\n\n";
         // When this fails the path stays set and later appends fail quietly: the ring still works.
         rt::files::write_file_atomic(_file_path, head);
+        _file_bytes = (int64_t)head.size();
     }
     info("Device", "session start", {{"os", rt::sys::os_name()}, {"screen", rt::sys::window_pixels()}});
 }
@@ -90,8 +95,33 @@ void GameLog::close_session() {
     s += "- events: `" + std::to_string(_sequence) + "`\n";
     s += "- elapsed: `" + format_elapsed(elapsed_ms()) + "`\n";
     for (const auto& [name, count] : _counters) s += "- " + name + ": `" + std::to_string(count) + "`\n";
+    if (_file_cut) {
+        s += "- unwritten: `" + std::to_string(_unwritten_events) + "`\n";
+        s += std::string(GameLogConfig::CUT_LINE) + "\n";
+    }
     rt::files::append_file(_file_path, s);
     _file_path.clear();
+}
+
+// Room kept below the limit for the cut line and the summary (its counters are a few short lines).
+constexpr int64_t SUMMARY_ROOM = 2048;
+
+void GameLog::append_to_file(const std::string& text) {
+    if (_file_cut) {
+        ++_unwritten_events;
+        return;
+    }
+    if (_file_bytes + (int64_t)text.size() + SUMMARY_ROOM > _options.file_max_bytes) {
+        _file_cut = true;
+        ++_unwritten_events;
+        // Written now, so a run that never reaches its summary still ends the file with it.
+        std::string cut = std::string(GameLogConfig::CUT_LINE) + "\n";
+        rt::files::append_file(_file_path, cut);
+        _file_bytes += (int64_t)cut.size();
+        return;
+    }
+    rt::files::append_file(_file_path, text);
+    _file_bytes += (int64_t)text.size();
 }
 
 void GameLog::write(LogLevel level, const std::string& tag, const std::string& message, const LogContext& ctx,
@@ -105,7 +135,7 @@ void GameLog::write(LogLevel level, const std::string& tag, const std::string& m
     while ((int)_ring.size() > GameLogConfig::RING_CAPACITY) _ring.pop_front();
     if (_options.console_sink && level >= LogLevel::WARNING) _options.console("[" + tag + "] " + message);
     // Open, append, close for every event, so a crash never loses what was already logged.
-    if (to_file && _options.file_sink && !_file_path.empty()) rt::files::append_file(_file_path, block + "\n\n");
+    if (to_file && _options.file_sink && !_file_path.empty()) append_to_file(block + "\n\n");
 }
 
 void GameLog::raise_counter(const std::string& name) {
@@ -149,6 +179,12 @@ void GameLog::info(const std::string& tag, const std::string& message, const Log
 }
 void GameLog::warning(const std::string& tag, const std::string& message, const LogContext& ctx) {
     write(LogLevel::WARNING, tag, message, ctx, true);
+}
+bool GameLog::warning_once(const std::string& key, const std::string& tag, const std::string& message,
+                           const LogContext& ctx) {
+    if (!_told_once.insert(key).second) return false;
+    write(LogLevel::WARNING, tag, message, ctx, true);
+    return true;
 }
 void GameLog::write_failed(const std::string& file) {
     raise_counter("unwritten");

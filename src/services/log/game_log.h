@@ -24,6 +24,8 @@ struct GameLogOptions {
     std::function<void(const std::string&)> console;
     // Monotonic milliseconds (default: rt::sys::ticks_ms).
     std::function<uint64_t()> clock;
+    // Size the file may reach; the summary always fits (room for it is kept).
+    int64_t file_max_bytes = GameLogConfig::FILE_MAX_BYTES;
 
     // The sinks this build and environment call for: see default_file_path for where the file goes.
     static GameLogOptions for_environment();
@@ -60,6 +62,11 @@ public:
     void math_answer(bool correct, const LogValue& expected, const LogValue& got);
     void save(const std::string& key, const std::string& value);
     void state(const std::string& message, const LogContext& ctx = {});
+    // A warning told once per session for each `key` (a preference key, a file path): stored values
+    // refused and resources that cannot be read are read again at every visit of a screen, and one
+    // line says all there is to say. True when this call wrote it.
+    bool warning_once(const std::string& key, const std::string& tag, const std::string& message,
+                      const LogContext& ctx = {});
     // A file of the user data folder could not be written. The first time in a session it is a warning
     // ("Save", "user data not written"); later ones only raise the "unwritten" counter, so a read-only
     // or full folder does not add a line at every save point.
@@ -85,6 +92,8 @@ public:
     // Counter names and counts, in the order of their first raise.
     const std::vector<std::pair<std::string, int64_t>>& counters() const { return _counters; }
     int64_t counter(const std::string& name) const;
+    // Events that would have gone to the file after it reached its size limit.
+    int64_t unwritten_events() const { return _unwritten_events; }
     // Path of the file being written; empty when there is none (sink off or session closed).
     const std::string& file_path() const { return _file_path; }
     // Milliseconds since the session began.
@@ -94,17 +103,23 @@ private:
     void write(LogLevel level, const std::string& tag, const std::string& message, const LogContext& ctx,
                bool to_file);
     void raise_counter(const std::string& name);
+    // Appends to the file, or ends its events with the cut line once the limit would be passed.
+    void append_to_file(const std::string& text);
 
     GameLogOptions _options;
     std::deque<std::string> _ring;
     std::vector<std::pair<std::string, int64_t>> _counters;
     std::set<std::string> _excluded;
+    std::set<std::string> _told_once;  // keys of warning_once
     LogLevel _min_level = LogLevel::VERBOSE;
     int64_t _sequence = 0;
     bool _write_failure_told = false;
     uint64_t _start_ms = 0;
     std::string _session_id;
     std::string _file_path;
+    int64_t _file_bytes = 0;  // written to the file this session
+    bool _file_cut = false;
+    int64_t _unwritten_events = 0;
 };
 
 }  // namespace tw

@@ -45,12 +45,18 @@ std::optional<int64_t> text_to_int(const std::string& s) {
 }  // namespace
 
 Prefs::Prefs(GameLog* log, std::string file) : _log(log), _file(std::move(file)) {
-    size_t skipped = 0;
-    if (auto text = rt::files::read_user(_file)) {
-        _values = decode_prefs(*text, &skipped);
+    rt::files::ReadResult read = rt::files::read_user_result(_file);
+    if (read.status == rt::files::ReadStatus::ok) {
+        size_t skipped = 0;
+        _values = decode_prefs(read.data, &skipped);
         if (skipped > 0) _damage = "damaged";
-    } else if (rt::files::user_exists(_file)) {
-        _damage = "unreadable";
+    } else if (read.status != rt::files::ReadStatus::missing) {
+        // Not read is not damaged: the file may hold all of a child's progress behind a wrong
+        // permission or a moved folder. Play with defaults and leave it exactly as it is.
+        _unreadable = read.why.empty() ? "unknown" : read.why;
+        if (_log)
+            _log->warning("Save", "preferences cannot be read: kept as they are, nothing is saved",
+                          {{"file", _file}, {"why", _unreadable}});
     }
 }
 
@@ -148,7 +154,7 @@ void Prefs::erase(const std::string& key) {
 
 bool Prefs::save() {
     if (!_changed) return true;
-    if (_held) return false;
+    if (_held || !_unreadable.empty()) return false;
     if (!_damage.empty() && !move_damaged_aside()) return false;
     if (!rt::files::write_user(_file, encode_prefs(_values))) {
         // Keeping the flag is what saves the change: the next save point writes it again.

@@ -16,6 +16,8 @@ public:
     static constexpr const char* FILE_NAME = "tintwise.cfg";
 
     // Reads the file from the user data directory; missing or unreadable gives an empty store.
+    // A file that is there but cannot be read (no permission, a folder in its place) is left alone for
+    // the whole run: nothing is saved over it, and the log says why once.
     explicit Prefs(GameLog* log = nullptr, std::string file = FILE_NAME);
     ~Prefs();  // saves what changed
     Prefs(const Prefs&) = delete;
@@ -35,10 +37,11 @@ public:
     void erase(const std::string& key);
 
     // Writes the whole store when changed. A failed write keeps the changed flag, so the next save
-    // tries again instead of losing the change. A file that was unreadable or damaged at start is
-    // never written over: the first save moves it aside to "tintwise.cfg.damaged-<date>" (the newest
-    // few are kept) and logs that once; while it cannot be moved, nothing is written. Merging it back
-    // instead would undo this run's erasures and let records appended by index overwrite old ones.
+    // tries again instead of losing the change. A file that was damaged at start (read, but with
+    // lines that did not parse) is never written over: the first save moves it aside to
+    // "tintwise.cfg.damaged-<date>" (the newest few are kept) and logs that once; while it cannot be
+    // moved, nothing is written. Merging it back instead would undo this run's erasures and let records
+    // appended by index overwrite old ones. A file that could not be read is never touched.
     // True when the file holds the store afterwards.
     bool save();
     // While held, save() writes nothing and answers false; changes live in memory only. The screenshot
@@ -53,9 +56,12 @@ public:
     static constexpr const char* DAMAGED_MARK = ".damaged-";
     static constexpr int DAMAGED_KEPT = 3;  // copies of damaged files kept beside the store
 
-    // Why the file found at start must be moved aside before a save ("unreadable", "damaged"), or
-    // empty when the file is the store's own.
+    // Why the file found at start must be moved aside before a save ("damaged"), or empty when the
+    // file is the store's own.
     const std::string& damage() const { return _damage; }
+    // Why the file found at start could not be read (the system's reason), or empty when it was read
+    // or missing. While set, save() writes nothing.
+    const std::string& unreadable() const { return _unreadable; }
 
 private:
     bool move_damaged_aside();
@@ -66,6 +72,7 @@ private:
     PrefMap _values;
     bool _changed = false;
     std::string _damage;
+    std::string _unreadable;
     bool _aside_failure_logged = false;
     bool _held = false;  // hold_saves: nothing reaches the file
 };

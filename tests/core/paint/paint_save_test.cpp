@@ -3,6 +3,8 @@
 // display when the stored file is broken or of the wrong size.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/paint/paint_element.h"
 #include "core/paint/paint_save.h"
 #include "core/paint/paint_test_env.h"
@@ -71,6 +73,22 @@ TEST_F(PaintSaveTest, StoredColoursThatAreNotAllColoursOneToSevenCountAsNoPainti
     }
     prefs().set_string("PaintDataColors5", "7");
     EXPECT_EQ(PaintSave::load_colors(5), (std::vector<int>{7}));
+}
+
+// A painting refused for a bad colour vanishes from its tile; the log names its key and value, once per
+// run however often the level screen asks.
+TEST_F(PaintSaveTest, ARefusedStoredPaintingIsLoggedOnceWithItsKey) {
+    prefs().set_string("PaintDataColors4", "1,3,5,2,6,9");
+    for (int visit = 0; visit < 3; ++visit) EXPECT_TRUE(PaintSave::load_colors(4).empty());
+    int told = 0;
+    for (const auto& block : t.host.log()->ring())
+        told += block.find("WRN [Paint] stored painting refused (a colour outside 1 to 7)\n"
+                           "- key: `PaintDataColors4`\n- value: `1,3,5,2,6,9`") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    prefs().set_string("PaintDataColors6", "1,2,3");
+    EXPECT_FALSE(PaintSave::load_colors(6).empty());
+    for (const auto& block : t.host.log()->ring())
+        EXPECT_FALSE(block.find("refused") != std::string::npos && block.find("PaintDataColors6") != std::string::npos);
 }
 
 TEST_F(PaintSaveTest, PreviewColoursWinAndIgnoringPrefsHidesTheRest) {
@@ -220,6 +238,32 @@ TEST_F(PaintSaveTest, UnusableStoredThumbnailIsReplacedByOneBuiltFromTheColours)
         EXPECT_EQ(at(tex->image(), 50, 110), (std::array<int, 4>{255, 32, 32, 255}));
         EXPECT_EQ(t.env.user.read("paint_thumbs/l07.png"), bad);  // display only: the file stays
     }
+}
+
+// Thumbnails come from the user folder, where anything may lie: a small file whose header claims
+// 16384 x 4096 pixels is refused from its header, before the decoder reserves a quarter of a gigabyte.
+TEST_F(PaintSaveTest, AThumbnailOfAnotherSizeIsRefusedFromItsHeaderBeforeDecoding) {
+    write_level7();
+    PaintSave::write_thumb(7, {4, 4});
+    std::string forged = t.env.user.read("paint_thumbs/l07.png");
+    ASSERT_EQ(forged.substr(12, 4), "IHDR");
+    const unsigned char dims[8] = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x00};  // 16384 x 4096
+    std::memcpy(&forged[16], dims, 8);
+    t.env.user.write("paint_thumbs/l07.png", forged);
+    t.env.runtime_messages.clear();
+    EXPECT_FALSE(PaintSave::read_thumb(7));
+    EXPECT_NE(t.env.runtime_messages.find("paint_thumbs/l07.png: size 16384x4096 where 200x150 is expected (not decoded)"),
+              std::string::npos)
+        << t.env.runtime_messages;
+    auto tex = PaintSave::thumb_texture(7, {1, 1});
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 200);
+    EXPECT_EQ(at(tex->image(), 50, 110), (std::array<int, 4>{255, 32, 32, 255}));
+    int told = 0;
+    for (const auto& block : t.host.log()->ring())
+        told += block.find("stored thumbnail unusable, built from the colours\n- file: `paint_thumbs/l07.png`") !=
+                std::string::npos;
+    EXPECT_EQ(told, 1) << "told once, though read twice";
 }
 
 TEST_F(PaintSaveTest, CollectColoursTakesEachElementsColourInOrder) {

@@ -27,11 +27,13 @@
 #include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
+#include "runtime/platform/files_disk.h"
 #include "runtime/platform/log.h"
 #include "services/log/game_log.h"
 #include "services/prefs/prefs.h"
 #include "services/prefs/prefs_format.h"
 #include "services/services.h"
+#include "support/forwarding_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,8 +64,39 @@ tw::ServiceOptions save_options() {
     return o;
 }
 
-// The child: saves generation after generation until it is killed.
-[[noreturn]] void save_forever(int ready_fd) {
+// The system's disk, telling the parent (one byte on a pipe) before each step of a thumbnail write: the
+// temporary's bytes, the rename, the folder sync. The parent kills on one of them, so kills land inside
+// thumbnail writes and not only in the longer work around them.
+class TellingDisk : public twtest::ForwardingDisk {
+public:
+    explicit TellingDisk(int fd) : _fd(fd) {}
+    int write_new(const std::string& p, const std::string& d, bool sync) override {
+        tell(p);
+        return ForwardingDisk::write_new(p, d, sync);
+    }
+    int rename(const std::string& a, const std::string& b) override {
+        tell(b);
+        return ForwardingDisk::rename(a, b);
+    }
+    void sync_folder(const std::string& p) override {
+        tell(p + "/");
+        ForwardingDisk::sync_folder(p);
+    }
+
+private:
+    void tell(const std::string& path) {
+        if (_fd < 0 || path.find(tw::PaintSave::THUMB_DIR) == std::string::npos) return;
+        char c = 't';
+        (void)!write(_fd, &c, 1);
+    }
+    int _fd;
+};
+
+// The child: saves generation after generation until it is killed. With `thumb_fd` it tells of each
+// step of its thumbnail writes there.
+[[noreturn]] void save_forever(int ready_fd, int thumb_fd) {
+    TellingDisk telling(thumb_fd);
+    rt::files::set_disk(&telling);
     tw::ServiceHost host(save_options());
     tw::Prefs* prefs = tw::svc::prefs();
     int64_t gen = prefs->get_int("KillGen", 0);
@@ -93,10 +126,31 @@ tw::ServiceOptions save_options() {
     }
 }
 
+// The records the child's rounds leave, from `records` as they stood after generation `from` up to
+// generation `to`: each generation appends itself, or erases the series when it is full. A kill between
+// a generation's first save and its record's save skips that generation's record for good (the next
+// child goes on with the generation after it), which is why the check runs from what it saw last.
+std::vector<int64_t> run_series(std::vector<int64_t> records, int64_t from, int64_t to) {
+    for (int64_t g = from + 1; g <= to; ++g) {
+        if ((int)records.size() < tw::MathResults::MAX_RECORDS) records.push_back(g);
+        else records.clear();
+    }
+    return records;
+}
+
+// The thumbnail of a generation's colours, built once per colour set (they repeat every 7 generations).
+const std::vector<uint8_t>& thumb_of(int64_t gen) {
+    static std::map<int64_t, std::vector<uint8_t>> built;
+    int64_t key = ((gen % 7) + 7) % 7;
+    auto it = built.find(key);
+    if (it == built.end()) it = built.emplace(key, tw::PaintSave::build_thumb(LEVEL, colors_of(gen))->rgba).first;
+    return it->second;
+}
+
 // What the previous check saw, so the next one can tell that nothing went backwards.
 struct Seen {
     int64_t gen = 0;
-    size_t records = 0;
+    std::vector<int64_t> records;  // the generation of each result record, in index order
     bool thumb = false;
 };
 
@@ -120,11 +174,18 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
     ASSERT_TRUE(session.has_value()) << "the saved exercise is unusable";
     EXPECT_TRUE(session->errors == gen || session->errors == gen - 1) << session->errors << " at " << gen;
     EXPECT_EQ(session->examples.size(), 3u);
-    // No record lost (unless the series was restarted on purpose) and every one readable.
+    // The records are exactly those the rounds since the last check leave: none lost, none changed,
+    // this generation's there or (the kill fell between its two saves) not yet.
     auto records = tw::MathResults::read(OPERATION, NUMBER);
-    EXPECT_TRUE(records.size() >= seen.records || (int64_t)records.size() <= gen - seen.gen)
-        << records.size() << " records after " << seen.records;
-    for (const auto& r : records) EXPECT_EQ((int64_t)r.seconds, (int64_t)r.errors);
+    std::vector<int64_t> got;
+    for (const auto& r : records) {
+        EXPECT_EQ((int64_t)r.seconds, (int64_t)r.errors);
+        got.push_back(r.errors);
+    }
+    EXPECT_TRUE(got == run_series(seen.records, seen.gen, gen) || got == run_series(seen.records, seen.gen, gen - 1))
+        << got.size() << " records at generation " << gen << ", first " << (got.empty() ? -1 : got.front())
+        << ", last " << (got.empty() ? -1 : got.back()) << "; " << seen.records.size() << " at generation "
+        << seen.gen;
     // The painting: the colours of a generation that was saved, and a thumbnail that decodes whole.
     auto colors = tw::PaintSave::load_colors(LEVEL);
     if (values.count("KillPaintGen")) {
@@ -138,11 +199,16 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
     if (thumb_exists) {
         auto thumb = tw::PaintSave::read_thumb(LEVEL);
         ASSERT_TRUE(thumb.has_value()) << "the thumbnail is not a whole 200 x 150 picture";
+        // The thumbnail is written after the colours are saved: it shows them, or the ones before.
+        ASSERT_TRUE(values.count("KillPaintGen"));
+        int64_t paint_gen = std::get<int64_t>(values.at("KillPaintGen"));
+        EXPECT_TRUE(thumb->rgba == thumb_of(paint_gen) || thumb->rgba == thumb_of(paint_gen - 1))
+            << "the thumbnail shows neither the saved colours nor the ones before them";
     }
     // Nothing was set aside as damaged: the next start found every file whole.
     for (const auto& entry : std::filesystem::directory_iterator(user.path()))
         EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
-    seen = {gen, records.size(), thumb_exists};
+    seen = {gen, got, thumb_exists};
 }
 
 class SaveKill : public ::testing::Test {
@@ -171,21 +237,35 @@ TEST_F(SaveKill, EveryFileIsWholeAfterEachKillAndTheNextStartReadsIt) {
     std::mt19937 rng(20261230);
     Seen seen;
     for (int kill = 1; kill <= kills; ++kill) {
-        int fds[2];
+        // Even kills fall inside a thumbnail write, odd ones anywhere in a round.
+        const bool in_thumbnail = kill % 2 == 0;
+        int fds[2], thumb_fds[2];
         ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(pipe(thumb_fds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            save_forever(fds[1]);
+            close(thumb_fds[0]);
+            save_forever(fds[1], in_thumbnail ? thumb_fds[1] : -1);
         }
         close(fds[1]);
-        // Once the child has saved one whole round, the kill falls anywhere in the following rounds.
+        close(thumb_fds[1]);
+        // Once the child has saved one whole round, the kill falls in one of the following rounds.
         char c = 0;
         ASSERT_EQ(read(fds[0], &c, 1), 1) << "the saving child ended before it saved";
         close(fds[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
+        if (in_thumbnail) {
+            // Steps told so far belong to the first round; skip them, then kill on a later step, at
+            // once or a little into it.
+            int skip = 3 + (int)(rng() % 9);
+            for (int i = 0; i < skip; ++i) ASSERT_EQ(read(thumb_fds[0], &c, 1), 1);
+            if (rng() % 2) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
+        }
         ASSERT_EQ(::kill(child, SIGKILL), 0);
+        close(thumb_fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
@@ -226,6 +306,7 @@ struct Blocked {
     bool read_only;  // else full: no file may grow past a few bytes
 };
 
+// Instantiated as SaveKill/... so that the long form (--gtest_filter='SaveKill*') runs these too.
 class BlockedFolder : public SaveKill, public ::testing::WithParamInterface<Blocked> {};
 
 TEST_P(BlockedFolder, TheGameGoesOnTellsTheLogOnceAndKeepsTheFiles) {
@@ -278,7 +359,7 @@ TEST_P(BlockedFolder, TheGameGoesOnTellsTheLogOnceAndKeepsTheFiles) {
     EXPECT_EQ(snapshot(user.path()), before) << "a file of the blocked folder changed or went missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, BlockedFolder,
+INSTANTIATE_TEST_SUITE_P(SaveKill, BlockedFolder,
                          ::testing::Values(Blocked{"read-only", true}, Blocked{"full", false}),
                          [](const auto& info) { return std::string(info.param.read_only ? "ReadOnly" : "Full"); });
 
