@@ -24,14 +24,25 @@
 
   // One tab at a time: the tabs of this site share one stored folder, and a second game would overwrite
   // the first one's saves. The lock is held while the page lives; a tab that does not get it is told
-  // so by the game (Module.twSecondCopy) and saves nothing.
+  // so by the game (Module.twSecondCopy) and saves nothing. The request waits a little rather than
+  // asking only if the lock is free: on a reload the old page may still hold it for a moment, and a
+  // child who reloads must not be told the game is open elsewhere.
   Module.preRun.push(function () {
     if (!navigator.locks) return;
     addRunDependency('tintwise-lock');
-    navigator.locks.request('tintwise-user-folder', { ifAvailable: true }, function (lock) {
-      Module.twSecondCopy = !lock;
+    var decided = false;
+    function decide(second) {
+      if (decided) return false;
+      decided = true;
+      Module.twSecondCopy = second;
       removeRunDependency('tintwise-lock');
-      return lock ? new Promise(function () {}) : null;
+      return true;
+    }
+    var wait = setTimeout(function () { decide(true); }, 2500);
+    navigator.locks.request('tintwise-user-folder', function () {
+      clearTimeout(wait);
+      // Granted after the wait ran out: this tab already plays as the second copy, so it holds nothing.
+      return decide(false) ? new Promise(function () {}) : null;
     });
   });
 
