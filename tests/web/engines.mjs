@@ -16,6 +16,17 @@ const npm = (name) => require(path.resolve('.tools/npm/node_modules', name));
 // A function and its argument as a script for engines that take script text.
 const asScript = (fn, arg) => `return (${fn.toString()})(${JSON.stringify(arg === undefined ? null : arg)});`;
 
+// The calls Playwright's and Puppeteer's pages answer alike; `current` gives the page now open.
+const pageCalls = (current) => ({
+  goto: (url) => current().goto(url),
+  reload: () => current().reload(),
+  eval: (fn, arg) => current().evaluate(fn, arg),
+  click: (x, y) => current().mouse.click(x, y),
+  tap: (x, y) => current().touchscreen.tap(x, y),
+  key: (k) => current().keyboard.press(k),
+  screenshot: (file) => current().screenshot({ path: file }),
+});
+
 // --- Chromium -------------------------------------------------------------------------------------
 
 export async function chromium() {
@@ -37,13 +48,7 @@ export async function chromium() {
         viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
       page = context.pages()[0] || await context.newPage();
     },
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    eval: (fn, arg) => page.evaluate(fn, arg),
-    click: (x, y) => page.mouse.click(x, y),
-    tap: (x, y) => page.touchscreen.tap(x, y),
-    key: (k) => page.keyboard.press(k),
-    screenshot: (file) => page.screenshot({ path: file }),
+    ...pageCalls(() => page),
     setViewport: (width, height) => page.setViewportSize({ width, height }),
     // Chromium's own verdict on installing the page as an app: the list of reasons it cannot.
     async installErrors() {
@@ -84,13 +89,7 @@ export async function firefox() {
       touch = t;
       await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     },
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    eval: (fn, arg) => page.evaluate(fn, arg),
-    click: (x, y) => page.mouse.click(x, y),
-    tap: (x, y) => page.touchscreen.tap(x, y),
-    key: (k) => page.keyboard.press(k),
-    screenshot: (file) => page.screenshot({ path: file }),
+    ...pageCalls(() => page),
     setViewport: (width, height) => page.setViewport({ width, height, hasTouch: touch }),
     installErrors: async () => null,
     async close() { await browser.close(); },

@@ -64,29 +64,23 @@ TEST(ExerciseRules, EachOperationHidesTheNumbersItsRuleAllows) {
 
 TEST(ExerciseRules, SwappingSetsSwapHalfTheTimeAndAskForTheSmallNumber) {
     rt::sys::rng().seed(77);
+    // 50 + 5 = 55: swapped it reads 5 + 50 = 55 and asks for a, else it asks for b.
+    // 55 - 5 = 50: swapped it reads 55 - 50 = 5 and asks for c, else it asks for b.
+    struct Case { MathExample plain, turned; int plain_gap, turned_gap; };
+    const Case cases[] = {{{50, 5, 55, "+"}, {5, 50, 55, "+"}, 2, 1}, {{55, 5, 50, "-"}, {55, 50, 5, "-"}, 2, 3}};
     for (int number : {1000, 10000, 10001}) {
-        // 50 + 5 = 55: swapped it reads 5 + 50 = 55 and asks for a, else it asks for b.
-        int swapped = 0;
-        for (int i = 0; i < DRAWS; ++i) {
-            MathExample e{50, 5, 55, "+"};
-            int gap = ExerciseRules::choose_gap(e, "AddSub", number);
-            bool turned = e == MathExample{5, 50, 55, "+"};
-            ASSERT_TRUE(turned || (e == MathExample{50, 5, 55, "+"})) << number;
-            EXPECT_EQ(gap, turned ? 1 : 2) << number;
-            swapped += turned;
+        for (const Case& c : cases) {
+            int swapped = 0;
+            for (int i = 0; i < DRAWS; ++i) {
+                MathExample e = c.plain;
+                int gap = ExerciseRules::choose_gap(e, "AddSub", number);
+                bool turned = e == c.turned;
+                ASSERT_TRUE(turned || e == c.plain) << number;
+                EXPECT_EQ(gap, turned ? c.turned_gap : c.plain_gap) << number;
+                swapped += turned;
+            }
+            EXPECT_NEAR(swapped / (double)DRAWS, 0.5, 0.04) << number << " " << c.plain.op;
         }
-        EXPECT_NEAR(swapped / (double)DRAWS, 0.5, 0.04) << number;
-        // 55 - 5 = 50: swapped it reads 55 - 50 = 5 and asks for c, else it asks for b.
-        swapped = 0;
-        for (int i = 0; i < DRAWS; ++i) {
-            MathExample e{55, 5, 50, "-"};
-            int gap = ExerciseRules::choose_gap(e, "AddSub", number);
-            bool turned = e == MathExample{55, 50, 5, "-"};
-            ASSERT_TRUE(turned || (e == MathExample{55, 5, 50, "-"})) << number;
-            EXPECT_EQ(gap, turned ? 3 : 2) << number;
-            swapped += turned;
-        }
-        EXPECT_NEAR(swapped / (double)DRAWS, 0.5, 0.04) << number;
     }
     // The sets up to 10 and 20 never swap.
     for (int number : {110, 120, 220}) {
