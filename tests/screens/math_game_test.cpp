@@ -412,7 +412,9 @@ TEST(MathGameWindow, EveryNumberIsWholeAndInsideItsApple) {
                     EXPECT_GE(slot->label->position.x - half, -61.0f * 1.08f) << slot->label->text();
                     EXPECT_LE(slot->label->position.x + half, 55.0f * 1.08f) << slot->label->text();
                 }
-                if (k + 1 < 20) ASSERT_TRUE(solve_current(game));
+                if (k + 1 < 20) {
+                    ASSERT_TRUE(solve_current(game));
+                }
             }
         }
         EXPECT_TRUE(long_number) << "the set up to 10000 shows numbers of four digits";

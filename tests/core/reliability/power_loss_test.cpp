@@ -168,11 +168,13 @@ void expect_readers_start(twtest::PowerLossDisk& disk, const std::string& where)
         for (int level = 1; level <= 3; ++level) {
             std::string colors = prefs->get_string(tw::PaintSave::colors_key(level));
             EXPECT_TRUE(colors.empty() || !tw::PaintSave::load_colors(level).empty()) << where << " level " << level;
-            if (rt::files::user_exists(tw::PaintSave::thumb_path(level)))
+            if (rt::files::user_exists(tw::PaintSave::thumb_path(level))) {
                 EXPECT_TRUE(tw::PaintSave::read_thumb(level).has_value()) << where << ": thumbnail " << level;
+            }
         }
-        if (prefs->has_key(tw::MathSession::key("Add", 5)))
+        if (prefs->has_key(tw::MathSession::key("Add", 5))) {
             EXPECT_TRUE(tw::MathSession::load_session("Add", 5).has_value()) << where;
+        }
         prefs->hold_saves(true);  // looking changes nothing
     }
     rt::files::set_disk(nullptr);
