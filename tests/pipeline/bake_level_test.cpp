@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -234,5 +236,21 @@ TEST(BakeLevel, NeedsTheBakeStep) {
 }
 
 #endif
+
+// The pictures that have been redrawn to keep every rule of the bake carry no waiver, so a fault drawn
+// into one of them again fails the build instead of being let through.
+TEST(ShippedLevelArt, TheRedrawnPicturesWaiveNoRule) {
+    const int redrawn[] = {1, 2, 3, 4, 8, 14, 15, 16, 17, 18, 19, 20};
+    for (int level : redrawn) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/art/levels/level%02d.svg", level);
+        std::ifstream in(std::string(TW_SOURCE_DIR) + name);
+        ASSERT_TRUE(in) << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("<g id=\"element-"), std::string::npos) << name << ": no element read";
+        EXPECT_EQ(text.str().find("data-bake-waive"), std::string::npos) << name;
+    }
+}
 
 }  // namespace
