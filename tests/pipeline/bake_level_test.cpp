@@ -237,11 +237,10 @@ TEST(BakeLevel, NeedsTheBakeStep) {
 
 #endif
 
-// The pictures that have been redrawn to keep every rule of the bake carry no waiver, so a fault drawn
-// into one of them again fails the build instead of being let through.
-TEST(ShippedLevelArt, TheRedrawnPicturesWaiveNoRule) {
-    const int redrawn[] = {1, 2, 3, 4, 8, 14, 15, 16, 17, 18, 19, 20};
-    for (int level : redrawn) {
+// Every shipped picture keeps every rule of the bake without a waiver, so a fault drawn into one of
+// them again fails the build instead of being let through.
+TEST(ShippedLevelArt, NoPictureWaivesARule) {
+    for (int level = 1; level <= 20; ++level) {
         char name[32];
         std::snprintf(name, sizeof name, "/art/levels/level%02d.svg", level);
         std::ifstream in(std::string(TW_SOURCE_DIR) + name);
