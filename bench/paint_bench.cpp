@@ -2,8 +2,8 @@
 // machine: judging every element of the largest level after a stroke of 1500 stamps at most 0.1 ms (the
 // screen asks only the elements of the selected colour and the one the stroke began on, so this is the
 // worst case of a level painted in one colour); drawing a stroke
-// layer of 6000 stamps at most 2 ms of CPU (geometry only, no renderer); building a thumbnail at most
-// 20 ms.
+// layer of 6000 stamps at most 2 ms of CPU (geometry only, no renderer); building a thumbnail from the
+// files at most 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -91,7 +91,8 @@ void BM_DrawSixThousandStamps(benchmark::State& state) {
 BENCHMARK(BM_DrawSixThousandStamps)->Unit(benchmark::kMicrosecond);
 
 // Building level 3's thumbnail. range(0) = 1: as on finishing a picture, whose layers the paint screen
-// holds as textures; 0: from the files, as for a level tile whose stored thumbnail is unusable.
+// holds as textures; 0: from the files, as for a level tile whose stored thumbnail is unusable (the
+// bake's small copies of the layers); 2: from the full layers, as for a level file without the copies.
 void BM_BuildThumbnail(benchmark::State& state) {
     rt::files::set_res_root(TW_BENCH_RES_DIR);
     rt::clear_texture_cache();
@@ -102,12 +103,21 @@ void BM_BuildThumbnail(benchmark::State& state) {
         rt::load_texture(tw::PaintLevel::asset_path(file->base_image));
         for (const auto& e : file->elements) rt::load_texture(tw::PaintLevel::asset_path(e.image));
     }
+    const bool full = state.range(0) == 2;
+    if (full) {
+        file->base_thumb.clear();
+        for (auto& e : file->elements) e.thumb.clear();
+    }
     std::vector<int> colors;
     for (size_t i = 0; i < file->elements.size(); ++i) colors.push_back(1 + (int)i % 7);
-    for (auto _ : state) benchmark::DoNotOptimize(tw::PaintSave::build_thumb(3, colors));
-    state.SetLabel(on_show ? "layers on show" : "layers from the files");
+    for (auto _ : state) {
+        if (full) benchmark::DoNotOptimize(tw::PaintSave::build_thumb(*file, colors));
+        else benchmark::DoNotOptimize(tw::PaintSave::build_thumb(3, colors));
+    }
+    const char* labels[] = {"layers from the files", "layers on show", "full layers from the files"};
+    state.SetLabel(labels[state.range(0)]);
     rt::clear_texture_cache();
 }
-BENCHMARK(BM_BuildThumbnail)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildThumbnail)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 # levels.cmake: bakes the paint pictures art/levels/levelNN.svg (format in art/levels/README.md) into
-#   assets/levels/levelNN_base.png, assets/levels/levelNN_eK.png and levels/levelNN.json.
+#   assets/levels/levelNN_base.png, assets/levels/levelNN_eK.png (each with a _thumb.png copy) and
+#   levels/levelNN.json.
+# Each layer also gets a copy at the thumbnail's size (_thumb.png), shrunk by the game's own image code
+# (compiled into the baker), so a thumbnail drawn from the copies matches one drawn from the layers.
 # One command per picture, depending on its SVG and the baker, so editing one picture re-bakes only that
 # level. The baker fails the build when a picture breaks what the paint screen relies on.
 if(NOT TW_RSVG_CONVERT)
@@ -11,7 +14,9 @@ if(NOT TW_RSVG_CONVERT)
 endif()
 
 add_executable(tw_bake_level ${CMAKE_SOURCE_DIR}/pipeline/levels/bake_level.cpp
-  ${CMAKE_SOURCE_DIR}/pipeline/levels/region_rules.cpp)
+  ${CMAKE_SOURCE_DIR}/pipeline/levels/region_rules.cpp
+  ${CMAKE_SOURCE_DIR}/src/runtime/draw/image.cpp ${CMAKE_SOURCE_DIR}/src/runtime/platform/log.cpp)
+target_include_directories(tw_bake_level PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(tw_bake_level PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 
 file(GLOB TW_LEVEL_SVGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/levels/level[0-9][0-9].svg)

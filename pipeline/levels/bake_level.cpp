@@ -27,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "core/paint/paint_save.h"
 #include "region_rules.h"
+#include "runtime/draw/image.h"
 
 namespace fs = std::filesystem;
 
@@ -219,6 +221,22 @@ void write_png(const fs::path& path, const Picture& p) {
     if (!ok) fail("cannot write " + path.string());
 }
 
+// Writes the layer and its copy at the thumbnail's size beside it ("<name>_thumb.png"), shrunk as the
+// game shrinks a full layer, so a thumbnail drawn from the copies is the one drawn from the layers.
+void write_layer(const fs::path& dir, const std::string& name, const Picture& p) {
+    write_png(dir / (name + ".png"), p);
+    rt::Image full;
+    full.width = p.w;
+    full.height = p.h;
+    full.rgba = p.rgba;
+    rt::Image small = rt::shrink_image(full, tw::PaintSave::THUMB_W, tw::PaintSave::THUMB_H);
+    Picture copy;
+    copy.w = small.width;
+    copy.h = small.height;
+    copy.rgba = std::move(small.rgba);
+    write_png(dir / (name + "_thumb.png"), copy);
+}
+
 double parse_offset(const Tag& tag, const char* key) {
     auto it = tag.attrs.find(key);
     if (it == tag.attrs.end() || it->second.empty()) return 0.0;
@@ -339,7 +357,7 @@ int main(int argc, char** argv) {
 
     Picture base = render(rsvg, layer_text(outline), work, level + "_base");
     if (base.w != CANVAS_W || base.h != CANVAS_H) fail("the outline layer came out " + std::to_string(base.w) + "x" + std::to_string(base.h));
-    write_png(res / "assets" / "levels" / (level + "_base.png"), base);
+    write_layer(res / "assets" / "levels", level + "_base", base);
     bake::Mask no_label(CANVAS_W, CANVAS_H);
     if (no_label_tag) {
         Picture zones = render(rsvg, layer_text(no_label_tag), work, level + "_no_label");
@@ -381,7 +399,7 @@ int main(int argc, char** argv) {
         if (!sampled) fail(id + ": no fully opaque pixel on the 19-pixel sample grid; the game could never judge it");
         e.mass_x = sx / count;
         e.mass_y = sy / count;
-        write_png(res / "assets" / "levels" / (level + "_e" + std::to_string(e.index) + ".png"), p);
+        write_layer(res / "assets" / "levels", level + "_e" + std::to_string(e.index), p);
     }
 
     // Every fault of the picture is gathered and told at once, so one bake shows the artist all of them.
@@ -555,12 +573,13 @@ int main(int argc, char** argv) {
     if (refused) std::exit(1);
 
     nlohmann::ordered_json out;
-    out["base"] = {{"image", "levels/" + level + "_base.png"}};
+    out["base"] = {{"image", "levels/" + level + "_base.png"}, {"thumb", "levels/" + level + "_base_thumb.png"}};
     out["elements"] = nlohmann::ordered_json::array();
     for (const Element& e : elements) {
         nlohmann::ordered_json entry;
         entry["index"] = e.index;
         entry["image"] = "levels/" + level + "_e" + std::to_string(e.index) + ".png";
+        entry["thumb"] = "levels/" + level + "_e" + std::to_string(e.index) + "_thumb.png";
         entry["color_variant"] = nlohmann::ordered_json::array();
         entry["center"] = {e.center_x, e.center_y};
         entry["label_offset"] = {e.dx, e.dy};

@@ -3,6 +3,8 @@
 
 #include "support/warning_log.h"
 
+#include <stb_image_write.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +45,41 @@ TEST(Image, PngRoundTripKeepsEveryByteIncludingAlpha) {
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
     EXPECT_EQ(back->rgba, img.rgba);
+}
+
+// A PNG of two pixels in `channels` channels (grey, grey + alpha, RGB, RGBA), as stb writes it.
+std::string two_pixel_png(int channels, const std::vector<uint8_t>& bytes) {
+    std::string out;
+    stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append((const char*)d, (size_t)n); },
+                           &out, 2, 1, channels, bytes.data(), 2 * channels);
+    return out;
+}
+
+TEST(Image, EveryChannelLayoutOfAFileDecodesToTheRgbaItMeans) {
+    // The paint layers are grey + alpha, the browser's outlines a palette with transparency.
+    const std::string palette_alpha(  // 2 x 1, palette C86432 and 0A141E, the second 77 opaque
+        "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x01\x08\x03\x00\x00\x00\xc3\xfc\x8f\xb8"
+        "\x00\x00\x00\x06PLTE\xc8\x64\x32\x0a\x14\x1e\xb7\x7a\xab\x51\x00\x00\x00\x02tRNS\xff\x4d\xed\xda\x0d\x67"
+        "\x00\x00\x00\x0bIDAT\x78\xda\x63\x60\x60\x04\x00\x00\x04\x00\x02\x2c\xde\x48\xad"
+        "\x00\x00\x00\x00IEND\xae\x42\x60\x82", 100);
+    const std::string palette = palette_alpha.substr(0, 51) + palette_alpha.substr(65);  // without tRNS
+    struct Case { const char* name; std::string file; std::vector<int> first, second; };
+    const Case cases[] = {
+        {"grey", two_pixel_png(1, {0, 200}), {0, 0, 0, 255}, {200, 200, 200, 255}},
+        {"grey and alpha", two_pixel_png(2, {255, 0, 90, 128}), {255, 255, 255, 0}, {90, 90, 90, 128}},
+        {"rgb", two_pixel_png(3, {1, 2, 3, 250, 251, 252}), {1, 2, 3, 255}, {250, 251, 252, 255}},
+        {"rgba", two_pixel_png(4, {1, 2, 3, 4, 5, 6, 7, 8}), {1, 2, 3, 4}, {5, 6, 7, 8}},
+        {"palette with alpha", palette_alpha, {200, 100, 50, 255}, {10, 20, 30, 77}},
+        {"palette", palette, {200, 100, 50, 255}, {10, 20, 30, 255}},
+    };
+    for (const Case& c : cases) {
+        auto img = rt::decode_png(c.file, c.name);
+        ASSERT_TRUE(img) << c.name;
+        ASSERT_EQ(img->width, 2) << c.name;
+        ASSERT_EQ(img->rgba.size(), 8u) << c.name;
+        EXPECT_EQ(px(*img, 0, 0), c.first) << c.name;
+        EXPECT_EQ(px(*img, 1, 0), c.second) << c.name;
+    }
 }
 
 TEST(Image, EncodingAnEmptyImageGivesNoBytes) { EXPECT_TRUE(rt::encode_png(rt::Image()).empty()); }
@@ -124,6 +161,24 @@ TEST(Image, BilinearStretchToNothingOrFromNothingIsEmpty) {
     rt::Image src(2, 2, rt::Color::white());
     EXPECT_TRUE(rt::resize_bilinear(src, 0, 5).empty());
     EXPECT_TRUE(rt::resize_bilinear(rt::Image(), 4, 4).empty());
+}
+
+TEST(Image, ShrinkingKeepsAThinLineThatBilinearTapsWouldMiss) {
+    // A one-pixel vertical line in a 64 x 16 picture, shrunk to 8 x 2: each pixel of the result stands
+    // for 8 x 8 of the source. Four bilinear taps fall on columns 3 and 4 of each block and miss the
+    // line at column 6; halving three times averages it in.
+    rt::Image src(64, 16, rt::Color(0, 0, 0, 0));
+    for (int y = 0; y < 16; ++y) src.set_pixel(6, y, rt::Color(1, 0, 0, 1));
+    EXPECT_EQ(rt::resize_bilinear(src, 8, 2).pixel(0, 0)[3], 0);
+    rt::Image small = rt::shrink_image(src, 8, 2);
+    ASSERT_EQ(small.width, 8);
+    ASSERT_EQ(small.height, 2);
+    EXPECT_EQ(px(small, 0, 0), (std::vector<int>{255, 0, 0, 32}));  // one column in eight: 255 / 8
+    EXPECT_EQ(px(small, 0, 1), (std::vector<int>{255, 0, 0, 32}));
+    EXPECT_EQ(small.pixel(1, 0)[3], 0);
+    // Less than twice the new size: a plain bilinear stretch.
+    rt::Image near = make_image(3, 1, {{0, 0, 0, 255}, {90, 0, 0, 255}, {180, 0, 0, 255}});
+    EXPECT_EQ(rt::shrink_image(near, 2, 1).rgba, rt::resize_bilinear(near, 2, 1).rgba);
 }
 
 TEST(Image, BlendOverComposesStraightAlpha) {

@@ -105,7 +105,10 @@ std::optional<PaintLevelFile> PaintLevel::parse(const std::string& text, const s
     }
     PaintLevelFile out;
     auto base = root.find("base");
-    if (base != root.end() && base->is_object()) out.base_image = read_text(*base, "image");
+    if (base != root.end() && base->is_object()) {
+        out.base_image = read_text(*base, "image");
+        out.base_thumb = read_text(*base, "thumb");
+    }
     auto elements = root.find("elements");
     if (elements != root.end() && elements->is_array()) {
         for (const json& e : *elements) {
@@ -113,6 +116,7 @@ std::optional<PaintLevelFile> PaintLevel::parse(const std::string& text, const s
             if (e.is_object()) {
                 entry.index = read_int(e, "index", 0);
                 entry.image = read_text(e, "image");
+                entry.thumb = read_text(e, "thumb");
                 auto cv = e.find("color_variant");
                 if (cv != e.end() && cv->is_array())
                     for (const json& v : *cv)

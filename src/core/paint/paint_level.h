@@ -1,7 +1,8 @@
 // paint_level.h: reading a paint level file (levels/levelNN.json): the outline image and the elements
-// with their images, colour variants, centres, label offsets and neighbours. Image paths are relative
-// to "assets" of the resource tree. Every reader of level files goes through here, so the paint screen
-// and the thumbnail builder agree on defaults and on what counts as a broken file.
+// with their images (and their copies at the thumbnail's size), colour variants, centres, label offsets
+// and neighbours. Image paths are relative to "assets" of the resource tree. Every reader of level files
+// goes through here, so the paint screen and the thumbnail builder agree on defaults and on what counts
+// as a broken file.
 #pragma once
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ namespace tw {
 struct PaintLevelEntry {
     int index = 0;
     std::string image;               // relative to "assets"; empty: no layer
+    // The layer shrunk to the thumbnail's size by the bake, so a thumbnail never decodes the full
+    // picture; empty in files made before the bake wrote them (the full layer is shrunk instead).
+    std::string thumb;
     std::vector<int> color_variant;  // colours counted from 0
     rt::Vec2 center;                 // image pixels from the image centre, y down
     rt::Vec2 label_offset;           // layout units, dx right, dy up
@@ -24,6 +28,7 @@ struct PaintLevelEntry {
 
 struct PaintLevelFile {
     std::string base_image;  // outline layer, relative to "assets"; empty: none
+    std::string base_thumb;  // the outline at the thumbnail's size (as PaintLevelEntry::thumb)
     std::vector<PaintLevelEntry> elements;
     // The file's own "element_count" (the number of elements when absent). The game counts the elements
     // that exist; a file whose count differs is logged when read.

@@ -19,60 +19,43 @@ bool PaintSave::suppress_persist = false;
 
 namespace {
 
-// Halves the picture by averaging 2 x 2 blocks, colours weighted by alpha like the bilinear stretch.
-// Integer sums and a shortcut for fully transparent blocks: element layers are mostly empty.
-rt::Image halve(const rt::Image& src) {
-    rt::Image dst(src.width / 2, src.height / 2);
-    const size_t row = (size_t)src.width * 4;
-    for (int y = 0; y < dst.height; ++y) {
-        const uint8_t* r0 = &src.rgba[(size_t)(2 * y) * row];
-        const uint8_t* r1 = r0 + row;
-        uint8_t* q = dst.pixel(0, y);
-        for (int x = 0; x < dst.width; ++x, q += 4, r0 += 8, r1 += 8) {
-            uint32_t a0 = r0[3], a1 = r0[7], a2 = r1[3], a3 = r1[7];
-            uint32_t a = a0 + a1 + a2 + a3;
-            if (a == 0) continue;  // the new image starts transparent
-            for (int c = 0; c < 3; ++c)
-                q[c] = (uint8_t)((a0 * r0[c] + a1 * r0[4 + c] + a2 * r1[c] + a3 * r1[4 + c] + a / 2) / a);
-            q[3] = (uint8_t)((a + 2) / 4);
-        }
-    }
-    return dst;
+// The bake's copy of a layer at the thumbnail's size: a few kilobytes to decode where the full layer
+// is megabytes. Nullopt when the file names none, or it is missing or not 200 x 150 (the full layer is
+// shrunk then, as for a level file from before the bake wrote copies).
+std::optional<rt::Image> read_thumb_layer(const std::string& thumb) {
+    if (thumb.empty()) return std::nullopt;
+    std::string path = PaintLevel::asset_path(thumb);
+    auto bytes = rt::files::read_res(path);
+    if (!bytes) return std::nullopt;
+    return rt::decode_png_sized(*bytes, PaintSave::THUMB_W, PaintSave::THUMB_H, path);
 }
 
-// Bilinear stretch to the thumbnail size. A layer at least twice the thumbnail's size is first halved
-// until it is not: four bilinear taps alone would skip most of a thin outline stroke and leave it broken
-// in the small picture (rejected alternative: a full box filter, slower for no visible gain).
-rt::Image stretch_to_thumb(const rt::Image& src) {
-    if (src.width < 2 * PaintSave::THUMB_W || src.height < 2 * PaintSave::THUMB_H)
-        return rt::resize_bilinear(src, PaintSave::THUMB_W, PaintSave::THUMB_H);
-    rt::Image img = halve(src);
-    while (img.width >= 2 * PaintSave::THUMB_W && img.height >= 2 * PaintSave::THUMB_H) img = halve(img);
-    return rt::resize_bilinear(img, PaintSave::THUMB_W, PaintSave::THUMB_H);
-}
-
-// Draws one layer of the level over the thumbnail; an empty path or an unloadable image draws nothing.
-// A layer the paint screen has on show is taken from the texture cache, so finishing a picture decodes
-// nothing; otherwise the file is decoded for this thumbnail alone and not cached (the level strip may
-// build thumbnails of many levels, and their full-size layers must not stay in memory).
-void draw_layer(rt::Image& thumb, const std::string& image, rt::Color tint) {
-    if (image.empty()) return;
+// The full layer shrunk to the thumbnail's size. A layer the paint screen has on show is taken from
+// the texture cache; otherwise the file is decoded for this thumbnail alone and not cached (the level
+// strip may build thumbnails of many levels, and their full-size layers must not stay in memory).
+std::optional<rt::Image> shrink_layer(const std::string& image) {
     std::string path = PaintLevel::asset_path(image);
-    rt::Image layer;
-    if (auto tex = rt::cached_texture(path)) {
-        layer = stretch_to_thumb(tex->image());
-    } else {
-        auto bytes = rt::files::read_res(path);
-        if (!bytes) {
-            if (GameLog* log = svc::log()) log->warning("Paint", "thumbnail layer missing", {{"file", path}});
-            return;
-        }
-        auto decoded = rt::decode_png(*bytes, path);
-        if (!decoded || decoded->empty()) return;
-        layer = stretch_to_thumb(*decoded);
+    if (auto tex = rt::cached_texture(path)) return rt::shrink_image(tex->image(), PaintSave::THUMB_W, PaintSave::THUMB_H);
+    auto bytes = rt::files::read_res(path);
+    if (!bytes) {
+        if (GameLog* log = svc::log()) log->warning("Paint", "thumbnail layer missing", {{"file", path}});
+        return std::nullopt;
     }
-    if (!(tint == rt::Color::white())) rt::tint_image(layer, tint);
-    rt::blend_over(thumb, layer, 0, 0);
+    auto decoded = rt::decode_png(*bytes, path);
+    if (!decoded || decoded->empty()) return std::nullopt;
+    return rt::shrink_image(*decoded, PaintSave::THUMB_W, PaintSave::THUMB_H);
+}
+
+// Draws one layer of the level over the thumbnail: its small copy when there is one, else the full
+// layer shrunk (the bake makes the copy with the same shrinking, so both draw the same pixels). An
+// empty path or an unloadable image draws nothing.
+void draw_layer(rt::Image& thumb, const std::string& image, const std::string& small, rt::Color tint) {
+    if (image.empty()) return;
+    std::optional<rt::Image> layer = read_thumb_layer(small);
+    if (!layer) layer = shrink_layer(image);
+    if (!layer) return;
+    if (!(tint == rt::Color::white())) rt::tint_image(*layer, tint);
+    rt::blend_over(thumb, *layer, 0, 0);
 }
 
 }  // namespace
@@ -145,10 +128,14 @@ void PaintSave::clear(int level) {
 std::optional<rt::Image> PaintSave::build_thumb(int level, const std::vector<int>& colors) {
     auto file = PaintLevel::load(level);
     if (!file) return std::nullopt;
+    return build_thumb(*file, colors);
+}
+
+rt::Image PaintSave::build_thumb(const PaintLevelFile& file, const std::vector<int>& colors) {
     rt::Image thumb(THUMB_W, THUMB_H, rt::Color(0, 0, 0, 0));
-    draw_layer(thumb, file->base_image, rt::Color::white());
-    for (size_t i = 0; i < file->elements.size() && i < colors.size(); ++i)
-        draw_layer(thumb, file->elements[i].image, paint_color_or_white(colors[i]));
+    draw_layer(thumb, file.base_image, file.base_thumb, rt::Color::white());
+    for (size_t i = 0; i < file.elements.size() && i < colors.size(); ++i)
+        draw_layer(thumb, file.elements[i].image, file.elements[i].thumb, paint_color_or_white(colors[i]));
     return thumb;
 }
 

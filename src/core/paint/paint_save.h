@@ -17,6 +17,7 @@ namespace rt { class Texture; }
 namespace tw {
 
 class PaintElement;
+struct PaintLevelFile;
 
 class PaintSave {
 public:
@@ -50,6 +51,8 @@ public:
     static std::optional<rt::Image> read_thumb(int level);
     // Outline untinted, then each element tinted with its colour, stretched to 200 x 150.
     static std::optional<rt::Image> build_thumb(int level, const std::vector<int>& colors);
+    // The same from a level file already read.
+    static rt::Image build_thumb(const PaintLevelFile& file, const std::vector<int>& colors);
     // The color_index of each element, in order.
     static std::vector<int> collect_colors(const std::vector<PaintElement>& elements);
 };

@@ -124,7 +124,10 @@ std::optional<Image> decode(std::string_view bytes, const std::string& what, int
              std::to_string(want_w) + "x" + std::to_string(want_h) + " is expected (not decoded)");
         return std::nullopt;
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+    // Decoded in the file's own channels and widened here, straight into the image: asking stb for RGBA
+    // had it widen into a buffer of its own first, megabytes of fresh pages per paint layer (most of
+    // them grey + alpha) that the copy into the image then touched again.
+    stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 0);
     if (!pixels) {
         warn("image " + what + ": unreadable PNG (" + std::string(stbi_failure_reason()) + ")");
         return std::nullopt;
@@ -132,7 +135,21 @@ std::optional<Image> decode(std::string_view bytes, const std::string& what, int
     Image img;
     img.width = w;
     img.height = h;
-    img.rgba.assign(pixels, pixels + (size_t)w * h * 4);
+    const size_t count = (size_t)w * h;
+    if (channels == 4) {
+        img.rgba.assign(pixels, pixels + count * 4);
+    } else {
+        img.rgba.resize(count * 4);
+        uint8_t* out = img.rgba.data();
+        const stbi_uc* in = pixels;
+        for (size_t i = 0; i < count; ++i, out += 4) {
+            switch (channels) {
+            case 1: out[0] = out[1] = out[2] = in[0], out[3] = 255, in += 1; break;
+            case 2: out[0] = out[1] = out[2] = in[0], out[3] = in[1], in += 2; break;
+            default: out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255, in += 3; break;
+            }
+        }
+    }
     stbi_image_free(pixels);
     return img;
 }
@@ -201,6 +218,39 @@ Image resize_bilinear(const Image& src, int width, int height) {
         }
     }
     return dst;
+}
+
+namespace {
+
+// Halves the picture by averaging 2 x 2 blocks, colours weighted by alpha like the bilinear stretch.
+// Integer sums and a shortcut for fully transparent blocks: paint layers are mostly empty.
+Image halve(const Image& src) {
+    Image dst(src.width / 2, src.height / 2);
+    const size_t row = (size_t)src.width * 4;
+    for (int y = 0; y < dst.height; ++y) {
+        const uint8_t* r0 = &src.rgba[(size_t)(2 * y) * row];
+        const uint8_t* r1 = r0 + row;
+        uint8_t* q = dst.pixel(0, y);
+        for (int x = 0; x < dst.width; ++x, q += 4, r0 += 8, r1 += 8) {
+            uint32_t a0 = r0[3], a1 = r0[7], a2 = r1[3], a3 = r1[7];
+            uint32_t a = a0 + a1 + a2 + a3;
+            if (a == 0) continue;  // the new image starts transparent
+            for (int c = 0; c < 3; ++c)
+                q[c] = (uint8_t)((a0 * r0[c] + a1 * r0[4 + c] + a2 * r1[c] + a3 * r1[4 + c] + a / 2) / a);
+            q[3] = (uint8_t)((a + 2) / 4);
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
+Image shrink_image(const Image& src, int width, int height) {
+    if (src.empty() || width <= 0 || height <= 0 || src.width < 2 * width || src.height < 2 * height)
+        return resize_bilinear(src, width, height);
+    Image img = halve(src);
+    while (img.width >= 2 * width && img.height >= 2 * height) img = halve(img);
+    return resize_bilinear(img, width, height);
 }
 
 void blend_over(Image& dst, const Image& src, int x, int y) {

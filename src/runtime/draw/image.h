@@ -35,6 +35,10 @@ std::optional<Image> decode_png_sized(std::string_view bytes, int width, int hei
 std::string encode_png(const Image& image);
 // Stretches to a new size with bilinear filtering (edge pixels clamped).
 Image resize_bilinear(const Image& src, int width, int height);
+// Shrinks to a new size: halves by 2 x 2 averages (colours weighted by alpha) while the picture is at
+// least twice the new size both ways, then stretches bilinearly. Four bilinear taps alone skip most of
+// a thin line of a much larger picture and leave it broken.
+Image shrink_image(const Image& src, int width, int height);
 // Draws src over dst with its top-left at (x, y), "over" compositing, clipped to dst.
 void blend_over(Image& dst, const Image& src, int x, int y);
 // Multiplies every pixel by the colour (alpha included).

@@ -203,6 +203,32 @@ TEST_F(PaintSaveTest, LayersOnShowAreTakenFromTheTextureCache) {
     EXPECT_FALSE(rt::cached_texture("assets/levels/t_e1.png"));
 }
 
+// The bake writes each layer again at the thumbnail's size; the thumbnail takes that copy and falls
+// back to shrinking the full layer when the copy is missing or of another size.
+TEST_F(PaintSaveTest, ThumbnailTakesTheLayersSmallCopyWhenItIsThereAtThumbnailSize) {
+    write_level7();
+    rt::Image copy(200, 150, rt::Color(0, 0, 0, 0));  // grey 50 % on the left half, top to bottom
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 100; ++x) copy.set_pixel(x, y, rt::Color(0.5f, 0.5f, 0.5f, 1));
+    t.env.write_png("assets/levels/t_e0_thumb.png", copy);
+    t.env.write_png("assets/levels/t_e1_thumb.png", rt::Image(100, 75, rt::Color(0.5f, 0.5f, 0.5f, 1)));
+    t.env.res.write("levels/level07.json", R"({"base": {"image": "levels/t_base.png", "thumb": "levels/t_none.png"},
+        "elements": [{"index": 0, "image": "levels/t_e0.png", "thumb": "levels/t_e0_thumb.png"},
+                     {"index": 1, "image": "levels/t_e1.png", "thumb": "levels/t_e1_thumb.png"}]})");
+    auto thumb = PaintSave::build_thumb(7, {1, 6});
+    ASSERT_TRUE(thumb);
+    // Element 0 from its copy: grey 50 % tinted red FF2020, over the outline's bar too.
+    EXPECT_EQ(at(*thumb, 50, 110), (std::array<int, 4>{128, 16, 16, 255}));
+    EXPECT_EQ(at(*thumb, 50, 20), (std::array<int, 4>{128, 16, 16, 255}));
+    // The outline's copy is missing and element 1's is 100 x 75: both from their full layers, the
+    // outline's black bar and element 1's grey 50 % in blue 265CFA on the right half below it.
+    EXPECT_EQ(at(*thumb, 150, 20), (std::array<int, 4>{0, 0, 0, 255}));
+    auto blue = at(*thumb, 150, 110);
+    EXPECT_NEAR(blue[0], 19, 1);
+    EXPECT_NEAR(blue[1], 46, 1);
+    EXPECT_NEAR(blue[2], 125, 1);
+}
+
 TEST_F(PaintSaveTest, WrittenThumbnailIsTheBuiltOneAndWinsOverTheColoursGiven) {
     write_level7();
     PaintSave::write_thumb(7, {1, 1});

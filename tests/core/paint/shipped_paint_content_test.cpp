@@ -13,6 +13,7 @@
 #include "core/paint/paint_element.h"
 #include "core/paint/paint_level.h"
 #include "core/paint/paint_object_map.h"
+#include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
 #include "support/temp_dir.h"
@@ -105,6 +106,37 @@ TEST_F(ShippedPaintContent, EveryLevelIsCompleteAndEveryElementJudgeableAndClose
                     o = e.index;
                 }
             EXPECT_EQ(shared, 0) << what << ": overlaps an earlier element";
+        }
+    }
+}
+
+// A thumbnail drawn from the files reads the bake's small copies of the layers; it must be the picture
+// the full layers give (the level tiles of finished paintings and the bare outlines both come from it).
+TEST_F(ShippedPaintContent, EveryLayerHasASmallCopyThatDrawsTheSameThumbnailAsTheFullLayers) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto file = PaintLevel::load(level);
+        ASSERT_TRUE(file);
+        std::vector<std::string> copies = {file->base_thumb};
+        for (const auto& e : file->elements) copies.push_back(e.thumb);
+        for (const std::string& copy : copies) {
+            ASSERT_FALSE(copy.empty());
+            auto bytes = rt::files::read_res(PaintLevel::asset_path(copy));
+            ASSERT_TRUE(bytes) << copy;
+            EXPECT_TRUE(rt::decode_png_sized(*bytes, 200, 150, copy)) << copy;
+        }
+        tw::PaintLevelFile full = *file;
+        full.base_thumb.clear();
+        for (auto& e : full.elements) e.thumb.clear();
+        Colors painted;
+        for (size_t i = 0; i < file->elements.size(); ++i) painted.push_back(1 + (int)i % 7);
+        for (const Colors& colors : {Colors{}, painted}) {
+            const rt::Image fast = tw::PaintSave::build_thumb(*file, colors);
+            const rt::Image slow = tw::PaintSave::build_thumb(full, colors);
+            ASSERT_EQ(fast.rgba.size(), slow.rgba.size());
+            int worst = 0;
+            for (size_t i = 0; i < fast.rgba.size(); ++i) worst = std::max(worst, std::abs(fast.rgba[i] - slow.rgba[i]));
+            EXPECT_LE(worst, 2) << (colors.empty() ? "plain" : "painted");
         }
     }
 }
