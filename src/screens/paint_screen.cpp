@@ -239,6 +239,14 @@ void PaintScreen::_apply_screen_texts() {
 }
 
 void PaintScreen::_build_level(const PaintLevelFile& file) {
+    // The layers are decoded side by side first (they are most of what entering a level costs); the
+    // sprites below then find them in the cache. Held until the sprites hold them.
+    std::vector<std::string> layers;
+    if (!file.base_image.empty()) layers.push_back(PaintLevel::asset_path(file.base_image));
+    for (const PaintLevelEntry& entry : file.elements)
+        if (!entry.image.empty()) layers.push_back(PaintLevel::asset_path(entry.image));
+    const auto decoded = rt::load_textures_while_used(layers);
+
     level_root = world->add<rt::Node>("Level");
     level_root->position = LEVEL_OFFSET;
     rt::Sprite* base = file.base_image.empty() ? nullptr : add_layer(level_root, "Base", file.base_image, Z_BASE);

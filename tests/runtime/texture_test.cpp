@@ -135,6 +135,53 @@ TEST(Texture, PicturesLoadedWhileUsedAreFreedWithTheirLastHolder) {
     rt::files::set_res_root(old_root);
 }
 
+// A paint level's layers are loaded at once, decoded side by side; each answer must be the picture of
+// its own path, a failure must warn once as a single load does, and the pictures are shared and freed
+// as load_texture_while_used's are.
+TEST(Texture, PicturesLoadedTogetherAreEachTheirOwnFilesAndFailuresWarnOnce) {
+    twtest::TempDir dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 9; ++i) {
+        paths.push_back("assets/layer" + std::to_string(i) + ".png");
+        dir.write(paths.back(), rt::encode_png(rt::Image(40 + i, 30, rt::Color(i / 8.0f, 0, 1, 1))));
+    }
+    dir.write("assets/bad.png", "not a png");
+    const std::string old_root = rt::files::res_root();
+    rt::files::set_res_root(dir.path());
+    rt::clear_texture_cache();
+    {
+        auto held = rt::load_texture_while_used(paths[4]);
+        std::vector<std::string> asked = paths;
+        asked.insert(asked.begin() + 2, "assets/missing.png");
+        asked.push_back("assets/bad.png");
+        asked.push_back(paths[1]);  // listed twice
+        WarningLog log;
+        auto got = rt::load_textures_while_used(asked);
+        ASSERT_EQ(got.size(), asked.size());
+        for (size_t k = 0; k < asked.size(); ++k) {
+            const std::string& path = asked[k];
+            if (path == "assets/missing.png" || path == "assets/bad.png") {
+                EXPECT_EQ(got[k], nullptr) << path;
+                continue;
+            }
+            ASSERT_NE(got[k], nullptr) << path;
+            const int i = path[12] - '0';
+            EXPECT_EQ(got[k]->width(), 40 + i) << path;
+            EXPECT_EQ(got[k]->image().pixel(0, 0)[0], (int)(i / 8.0f * 255 + 0.5f)) << path;
+            EXPECT_EQ(rt::cached_texture(path), got[k]) << path;
+        }
+        EXPECT_EQ(got[5], held);          // paths[4], already loaded, is not read again
+        EXPECT_EQ(got.back(), got[1]);    // the same picture for a path listed twice
+        ASSERT_EQ(log.lines.size(), 2u);  // the missing and the broken file, once each
+        EXPECT_EQ(rt::load_textures_while_used({"assets/missing.png", "assets/bad.png"}),
+                  (std::vector<std::shared_ptr<rt::Texture>>{nullptr, nullptr}));
+        EXPECT_EQ(log.lines.size(), 2u);
+    }
+    EXPECT_EQ(rt::cached_texture(paths[0]), nullptr);  // freed with their last holder
+    rt::clear_texture_cache();
+    rt::files::set_res_root(old_root);
+}
+
 TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
     twtest::TempDir dir;
     for (const char* name : {"assets/held.png", "assets/idle.png"})

@@ -6,13 +6,16 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "runtime/platform/files.h"
+#include "runtime/platform/large_blocks.h"
 #include "runtime/platform/log.h"
 
 namespace rt {
@@ -110,43 +113,95 @@ bool take_prefetched(const std::string& res_path, std::optional<Image>& img, int
     return true;
 }
 
-std::shared_ptr<Texture> read_texture(const std::string& res_path, bool deferred = false) {
+// The first step of reading a picture, on the main thread: a prefetched picture, a missing file or a
+// failure already told for a file of the same size settle it (`texture`, null for a failure); otherwise
+// `bytes` are left to decode.
+struct Reading {
+    bool settled = false;
+    std::shared_ptr<Texture> texture;
+    std::optional<std::string> bytes;
+};
+
+Reading start_reading(const std::string& res_path) {
+    Reading r;
     std::optional<Image> prefetched;
     int64_t prefetched_size = -1;
+    auto& failed = failed_paths();
     if (take_prefetched(res_path, prefetched, prefetched_size)) {
-        // The worker reported a failure already; this remembers it as read_texture would.
+        // The worker reported a failure already; this remembers it as a reading here would.
+        r.settled = true;
         if (!prefetched) {
             if (prefetched_size < 0) warn("texture missing: " + res_path);
-            failed_paths()[res_path] = prefetched_size;
-            return nullptr;
+            failed[res_path] = prefetched_size;
+            return r;
         }
-        failed_paths().erase(res_path);
-        return Texture::from_image(std::move(*prefetched));
+        failed.erase(res_path);
+        r.texture = Texture::from_image(std::move(*prefetched));
+        return r;
     }
-    auto& failed = failed_paths();
     auto known = failed.find(res_path);
-    auto bytes = files::read_res(res_path);
-    int64_t size = bytes ? (int64_t)bytes->size() : -1;
-    if (known != failed.end() && known->second == size) return nullptr;  // the same failure again
-    std::shared_ptr<Texture> tex;
-    if (bytes && deferred) {
+    r.bytes = files::read_res(res_path);
+    int64_t size = r.bytes ? (int64_t)r.bytes->size() : -1;
+    if (known != failed.end() && known->second == size) {
+        r.settled = true;  // the same failure again
+    } else if (!r.bytes) {
+        warn("texture missing: " + res_path);
+        failed[res_path] = -1;
+        r.settled = true;
+    }
+    return r;
+}
+
+// The last step, on the main thread: the decoded pixels as a texture, or the failure remembered with
+// the file's size so it is told once.
+std::shared_ptr<Texture> finish_reading(const std::string& res_path, const Reading& r, std::optional<Image> img) {
+    if (!img) {
+        failed_paths()[res_path] = (int64_t)r.bytes->size();
+        return nullptr;
+    }
+    failed_paths().erase(res_path);
+    return Texture::from_image(std::move(*img));
+}
+
+std::shared_ptr<Texture> read_texture(const std::string& res_path, bool deferred = false) {
+    Reading r = start_reading(res_path);
+    if (r.settled) return r.texture;
+    if (deferred) {
         // Only the size now (a layout needs it); the pixels when the picture is first drawn, which a
         // panel that is never opened never is. Pictures over 4096 a side (none of the interface's)
         // decode now, so a damaged one is refused here and never stands in as a huge clear picture.
         int w = 0, h = 0, channels = 0;
-        auto data = reinterpret_cast<const stbi_uc*>(bytes->data());
-        if (bytes->size() <= (size_t)INT32_MAX && stbi_info_from_memory(data, (int)bytes->size(), &w, &h, &channels) &&
-            w > 0 && h > 0 && w <= 4096 && h <= 4096)
-            tex = Texture::deferred(res_path, w, h);
+        auto data = reinterpret_cast<const stbi_uc*>(r.bytes->data());
+        if (r.bytes->size() <= (size_t)INT32_MAX && stbi_info_from_memory(data, (int)r.bytes->size(), &w, &h, &channels) &&
+            w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+            failed_paths().erase(res_path);
+            return Texture::deferred(res_path, w, h);
+        }
     }
-    if (!bytes) {
-        warn("texture missing: " + res_path);
-    } else if (!tex) {
-        if (auto img = decode_png(*bytes, res_path)) tex = Texture::from_image(std::move(*img));
+    return finish_reading(res_path, r, decode_png(*r.bytes, res_path));
+}
+
+// Runs job(i) for every item, on a few threads besides the caller's own. The browser build has no
+// threads, and a thread the system refuses leaves its share to the others.
+void run_in_parallel(const std::vector<size_t>& items, const std::function<void(size_t)>& job) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < items.size(); k = next++) job(items[k]);
+    };
+    std::vector<std::thread> helpers;
+#ifndef __EMSCRIPTEN__
+    const unsigned cores = std::thread::hardware_concurrency();
+    const size_t wanted = std::min<size_t>({items.size() > 0 ? items.size() - 1 : 0, cores > 1 ? cores - 1 : 0, 4});
+    for (size_t t = 0; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    if (tex) failed.erase(res_path);
-    else failed[res_path] = size;
-    return tex;
+#endif
+    work();
+    for (std::thread& t : helpers) t.join();
 }
 
 }  // namespace
@@ -290,6 +345,36 @@ std::shared_ptr<Texture> load_texture_while_used(const std::string& res_path) {
     std::shared_ptr<Texture> tex = read_texture(res_path);
     if (tex) used_texture_cache()[res_path] = tex;
     return tex;
+}
+
+std::vector<std::shared_ptr<Texture>> load_textures_while_used(const std::vector<std::string>& res_paths) {
+    std::vector<std::shared_ptr<Texture>> out(res_paths.size());
+    std::vector<Reading> readings(res_paths.size());
+    std::unordered_map<std::string, size_t> first;  // a path listed twice is read once
+    std::vector<size_t> to_decode;
+    for (size_t i = 0; i < res_paths.size(); ++i) {
+        if ((out[i] = cached_texture(res_paths[i]))) continue;
+        if (!first.emplace(res_paths[i], i).second) continue;
+        readings[i] = start_reading(res_paths[i]);
+        if (readings[i].settled) out[i] = readings[i].texture;
+        else to_decode.push_back(i);
+    }
+    // Only the decoding runs on other threads: it touches nothing but its own bytes and pixels (and
+    // the thread-safe warning output); the caches are the main thread's.
+    std::vector<std::optional<Image>> decoded(res_paths.size());
+    {
+        KeepLargeBlocks reuse;  // each layer's scratch and pixels take the blocks the last one freed
+        run_in_parallel(to_decode, [&](size_t i) { decoded[i] = decode_png(*readings[i].bytes, res_paths[i]); });
+        for (size_t i : to_decode) out[i] = finish_reading(res_paths[i], readings[i], std::move(decoded[i]));
+    }
+    for (size_t i = 0; i < res_paths.size(); ++i) {
+        if (!out[i]) {
+            auto f = first.find(res_paths[i]);
+            if (f != first.end() && f->second != i) out[i] = out[f->second];
+        }
+        if (out[i] && !cached_texture(res_paths[i])) used_texture_cache()[res_paths[i]] = out[i];
+    }
+    return out;
 }
 
 std::shared_ptr<Texture> cached_texture(const std::string& res_path) {

@@ -85,6 +85,10 @@ std::shared_ptr<Texture> load_texture(const std::string& res_path);
 // load_texture for large pictures of one screen: shared while something holds the texture, freed with
 // the last holder, read again from the file after that.
 std::shared_ptr<Texture> load_texture_while_used(const std::string& res_path);
+// load_texture_while_used for several pictures at once (a paint level's layers): those not cached are
+// decoded side by side on a few worker threads, one after another in the browser build. The answers
+// follow the paths; null for a picture that cannot be loaded.
+std::vector<std::shared_ptr<Texture>> load_textures_while_used(const std::vector<std::string>& res_paths);
 // The texture of a path when either load has it cached and alive, else null (nothing is loaded).
 std::shared_ptr<Texture> cached_texture(const std::string& res_path);
 // True when the file exists in the resource tree (no warning).

@@ -20,6 +20,7 @@
 #include "runtime/audio/mixer.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
+#include "runtime/platform/large_blocks.h"
 #include "runtime/platform/log.h"
 #include "runtime/platform/system.h"
 #include "runtime/draw/texture.h"
@@ -155,12 +156,8 @@ bool App::init(const AppConfig& config) {
     clamp_view_size(_config.width, _config.height);
     sys::reset_quit();  // a quit asked of an earlier App in this process does not end this one
 
-#ifdef __GLIBC__
-    // Pictures are decoded into buffers of megabytes that go once uploaded. glibc raises its threshold
-    // for mapping such blocks after the first one is freed, and then keeps the later ones in its heap,
-    // out of the system's reach: a fixed threshold hands every one back at once (7 MB of the peak).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    // Pictures are decoded into buffers of megabytes that go once uploaded: each is handed back at once.
+    hand_back_large_blocks();
     SDL_SetMainReady();
     // Touch and mouse each arrive once: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
