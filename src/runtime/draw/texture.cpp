@@ -181,8 +181,10 @@ std::shared_ptr<Texture> read_texture(const std::string& res_path, bool deferred
     return finish_reading(res_path, r, decode_png(*r.bytes, res_path));
 }
 
-// Runs job(i) for every item, on a few threads besides the caller's own. The browser build has no
-// threads, and a thread the system refuses leaves its share to the others.
+// Runs job(i) for every item, on up to three threads besides the caller's own: a level's 7 to 13
+// layers take three or four rounds, and each decoding thread holds megabytes of scratch at its peak
+// (more threads buy a round at most and leave a phone's other work fewer cores). The browser build has
+// no threads, and a thread the system refuses leaves its share to the others.
 void run_in_parallel(const std::vector<size_t>& items, const std::function<void(size_t)>& job) {
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -191,7 +193,7 @@ void run_in_parallel(const std::vector<size_t>& items, const std::function<void(
     std::vector<std::thread> helpers;
 #ifndef __EMSCRIPTEN__
     const unsigned cores = std::thread::hardware_concurrency();
-    const size_t wanted = std::min<size_t>({items.size() > 0 ? items.size() - 1 : 0, cores > 1 ? cores - 1 : 0, 4});
+    const size_t wanted = std::min<size_t>({items.size() > 0 ? items.size() - 1 : 0, cores > 1 ? cores - 1 : 0, 3});
     for (size_t t = 0; t < wanted; ++t) {
         try {
             helpers.emplace_back(work);
