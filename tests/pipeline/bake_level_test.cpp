@@ -90,6 +90,18 @@ TEST(BakeLevel, WritesTheLayersAndTheLevelFile) {
     // A white element is stored as grey and alpha (PNG colour type 4), the brown outline as RGBA (6).
     EXPECT_EQ(dir.read("res/assets/levels/level05_e0.png").at(25), 4);
     EXPECT_EQ(dir.read("res/assets/levels/level05_base.png").at(25), 6);
+    // Each layer again at the thumbnail's 200 x 150, named in the level file: the square (canvas 100 to
+    // 300 across, 100 to 300 down) lands at 22 to 67 across and 22 to 67 down.
+    EXPECT_EQ(level["base"]["thumb"], "levels/level05_base_thumb.png");
+    EXPECT_EQ(square["thumb"], "levels/level05_e0_thumb.png");
+    EXPECT_EQ(circle["thumb"], "levels/level05_e1_thumb.png");
+    rt::Image small = read_png(dir, "res/assets/levels/level05_e0_thumb.png");
+    ASSERT_EQ(small.width, 200);
+    ASSERT_EQ(small.height, 150);
+    EXPECT_EQ(small.pixel(44, 44)[3], 255);
+    EXPECT_EQ(small.pixel(10, 44)[3], 0);
+    EXPECT_EQ(small.pixel(120, 90)[3], 0);
+    EXPECT_EQ(read_png(dir, "res/assets/levels/level05_base_thumb.png").width, 200);
 }
 
 TEST(BakeLevel, WritesWhichRegionsShareABorder) {
