@@ -11,11 +11,11 @@
 
 #include "bench_game.h"
 #include "core/math/math_results.h"
+#include "core/math_widgets/number_apple.h"
 #include "core/sound/game_audio.h"
-#include "core/math/number_apple.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/app.h"
-#include "screens/math_game.h"
+#include "screens/math/math_game.h"
 #include "screens/screen_registry.h"
 #include "services/services.h"
 

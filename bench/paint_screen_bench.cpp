@@ -12,7 +12,7 @@
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/app.h"
 #include "runtime/scene/scene_tree.h"
-#include "screens/paint_screen.h"
+#include "screens/paint/paint_screen.h"
 #include "screens/screen_registry.h"
 #include "services/game_data.h"
 #include "services/navigation/screens.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "bench_game.h"
-#include "runtime/draw/canvas.h"
 #include "core/toolkit/tk_node.h"
-#include "screens/math_three_game.h"
+#include "runtime/draw/canvas.h"
+#include "screens/three/math_three_game.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 
 #include <memory>
 
-#include "screens/math_game.h"
-#include "screens/math_select_difficulty.h"
-#include "screens/math_select_number.h"
-#include "screens/math_statistic.h"
-#include "screens/math_three_game.h"
-#include "screens/math_three_select_number.h"
-#include "screens/paint_screen.h"
-#include "screens/select_difficulty.h"
-#include "screens/select_level.h"
-#include "screens/start_scene.h"
+#include "screens/math/math_game.h"
+#include "screens/math/math_select_difficulty.h"
+#include "screens/math/math_select_number.h"
+#include "screens/math/math_statistic.h"
+#include "screens/paint/paint_screen.h"
+#include "screens/paint/select_difficulty.h"
+#include "screens/paint/select_level.h"
+#include "screens/start/start_scene.h"
+#include "screens/three/math_three_game.h"
+#include "screens/three/math_three_select_number.h"
 #include "services/navigation/screens.h"
 
 namespace tw {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "math_test_support.h"
 #include "runtime/platform/system.h"
 #include "screen_fixture.h"
-#include "screens/paint_screen.h"
+#include "screens/math/math_test_support.h"
+#include "screens/paint/paint_screen.h"
 
 namespace {
 

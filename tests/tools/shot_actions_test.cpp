@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/math/number_apple.h"
+#include "core/math_widgets/number_apple.h"
 #include "core/paint/brush_strokes.h"
 #include "core/paint/paint_level.h"
 #include "core/paint/paint_object_map.h"
@@ -14,9 +14,9 @@
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/files.h"
-#include "screens/math_game.h"
-#include "screens/paint_screen.h"
-#include "screens/start_scene.h"
+#include "screens/math/math_game.h"
+#include "screens/paint/paint_screen.h"
+#include "screens/start/start_scene.h"
 #include "services/services.h"
 #include "shot_fixture.h"
 #include "tools/shot/shot_run.h"

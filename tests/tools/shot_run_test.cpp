@@ -9,8 +9,8 @@
 
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
-#include "screens/paint_screen.h"
-#include "screens/start_scene.h"
+#include "screens/paint/paint_screen.h"
+#include "screens/start/start_scene.h"
 #include "services/services.h"
 #include "shot_fixture.h"
 #include "support/warning_log.h"

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "core/math/number_apple.h"
+#include "core/math_widgets/number_apple.h"
 #include "core/paint/brush_strokes.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/scene/input.h"
 #include "runtime/scene/scene_tree.h"
-#include "screens/math_game.h"
-#include "screens/paint_screen.h"
-#include "screens/start_scene.h"
+#include "screens/math/math_game.h"
+#include "screens/paint/paint_screen.h"
+#include "screens/start/start_scene.h"
 #include "tools/shot/shot_token.h"
 
 namespace tw {

@@ -18,7 +18,7 @@
 #include "runtime/platform/log.h"
 #include "runtime/scene/scene_tree.h"
 #include "runtime/text/text.h"
-#include "screens/select_level.h"
+#include "screens/paint/select_level.h"
 #include "services/loc/languages.h"
 #include "services/services.h"
 #include "tools/shot/shot_actions.h"
