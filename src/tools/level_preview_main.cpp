@@ -16,6 +16,7 @@
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_palette.h"
 #include "core/paint/paint_save.h"
+#include "core/toolkit/layout_unit.h"
 #include "runtime/draw/image.h"
 #include "runtime/platform/app.h"
 #include "runtime/platform/command_line.h"
@@ -79,8 +80,8 @@ int preview(int level, const std::filesystem::path& out) {
         for (rt::Vec2 s : pe.samples)  // level coordinates back to image pixels
             dot(painted, (int)(s.x / tw::PaintElement::IMAGE_SCALE + w / 2.0f), (int)(s.y / tw::PaintElement::IMAGE_SCALE + h / 2.0f), 1,
                 rt::Color(0, 0, 0, 0.6f));
-        int lx = (int)(e.center.x + w / 2.0f + e.label_offset.x * 38.4f / tw::PaintElement::IMAGE_SCALE);
-        int ly = (int)(e.center.y + h / 2.0f - e.label_offset.y * 38.4f / tw::PaintElement::IMAGE_SCALE);
+        int lx = (int)(e.center.x + w / 2.0f + e.label_offset.x * tw::LAYOUT_UNIT / tw::PaintElement::IMAGE_SCALE);
+        int ly = (int)(e.center.y + h / 2.0f - e.label_offset.y * tw::LAYOUT_UNIT / tw::PaintElement::IMAGE_SCALE);
         dot(painted, lx, ly, 7, MARK);
         std::printf("level %d element %d: type %s, colours", level, e.index, tw::PaintObjectMap::type_id(level, e.index).c_str());
         for (int c : tw::PaintObjectMap::allowed_colors(level, e.index, e.color_variant)) std::printf(" %d", c);

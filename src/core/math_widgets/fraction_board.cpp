@@ -2,7 +2,6 @@
 #include "core/math_widgets/fraction_board.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/math/exercise_rules.h"
 #include "core/math/math_session.h"
@@ -10,6 +9,7 @@
 #include "core/math_widgets/whole_number_board.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/sprite.h"
+#include "runtime/platform/numbers.h"
 #include "services/log/game_log.h"
 #include "services/services.h"
 
@@ -35,7 +35,12 @@ MathBoard::Row FractionBoard::row(bool) const {
     std::vector<std::string> captions = ExerciseRules::fraction_tiles(_number);
     float scale = row_scale_for((int)captions.size());
     Row r = centred_row((int)captions.size(), TILE_STEP * scale, scale, WholeNumberBoard::ROW_Y);
-    for (const std::string& c : captions) r.values.push_back(std::atoi(c.c_str()));
+    // The tiles are the digits the cases use; one that were no whole number would answer nothing, as 0.
+    for (const std::string& c : captions) {
+        int value = 0;
+        rt::parse_int(c, value);
+        r.values.push_back(value);
+    }
     r.captions = std::move(captions);
     return r;
 }
@@ -61,7 +66,7 @@ void FractionBoard::setup() {
         slate->z_relative = false;
     }
     float bar_y = (slot_a ? slot_a->position.y : 0.0f) + slate_at.y;
-    for (const char* name : {"Operaion", "Ravno"}) {
+    for (const char* name : {OPERATOR_NODE, EQUALS_NODE}) {
         TkNode* n = find_tk_node(form(), name);
         if (!n) continue;
         n->position.y = bar_y;
@@ -69,7 +74,7 @@ void FractionBoard::setup() {
         n->sync_rest();
     }
     if (two_term)
-        if (TkNode* op = find_tk_node(form(), "Operaion")) op->set_active(false);
+        if (TkNode* op = find_tk_node(form(), OPERATOR_NODE)) op->set_active(false);
     if (GameLog* log = svc::log())
         log->info("Math", "fraction set",
                   {{"set", _number}, {"cases", total()}, {"tiles", (int)ExerciseRules::fraction_tiles(_number).size()},
@@ -94,7 +99,7 @@ void FractionBoard::show(int item, bool random) {
     }
     TkNode* gap = slot(_gap_term);
     _gap_slot = gap ? gap->ref() : rt::NodeRef();
-    if (TkNode* op = find_tk_node(form(), "Operaion"); op && op->visible) op->set_text(operator_sign(c.op));
+    if (TkNode* op = find_tk_node(form(), OPERATOR_NODE); op && op->visible) op->set_text(operator_sign(c.op));
 }
 
 int FractionBoard::expected() const {

@@ -60,6 +60,10 @@ public:
 
 protected:
     static constexpr const char* SLOTS[3] = {"A", "B", "C"};
+    // The operator sign's node and the equals sign's node under the example form. "Operaion" (sic) and
+    // "Ravno" ("equals") are the layouts' own names and must stay as they are spelt there.
+    static constexpr const char* OPERATOR_NODE = "Operaion";
+    static constexpr const char* EQUALS_NODE = "Ravno";
     TkNode* form() const;
     TkNode* slot(int index) const;
 

@@ -49,7 +49,7 @@ void WholeNumberBoard::show(int item, bool) {
         // The dashed outline marks the gap where the hidden apple stood.
         if (TkNode* hole = find_tk_node(s, "Hole", false)) hole->set_active(i == _close_var - 1);
     }
-    if (TkNode* op = find_tk_node(form(), "Operaion")) op->set_text(operator_sign(e.op));
+    if (TkNode* op = find_tk_node(form(), OPERATOR_NODE)) op->set_text(operator_sign(e.op));
     TkNode* gap = slot(_close_var - 1);
     _gap_slot = gap ? gap->ref() : rt::NodeRef();
 }

@@ -5,15 +5,15 @@
 
 #include "core/math/math_example.h"
 #include "core/math_widgets/math_board.h"
+#include "core/toolkit/layout_unit.h"
 
 namespace tw {
 
 class WholeNumberBoard : public MathBoard {
 public:
-    static constexpr float UNIT = 38.4f;
-    static constexpr float ROW_Y = 6.0f * UNIT;
-    static constexpr float STEP_MANY = 2.4f * UNIT;  // more than ten apples
-    static constexpr float STEP_FEW = 2.6f * UNIT;   // ten apples or fewer
+    static constexpr float ROW_Y = 6.0f * LAYOUT_UNIT;
+    static constexpr float STEP_MANY = 2.4f * LAYOUT_UNIT;  // more than ten apples
+    static constexpr float STEP_FEW = 2.6f * LAYOUT_UNIT;   // ten apples or fewer
 
     using MathBoard::MathBoard;
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/math/math_example.h"
+#include "services/game_data.h"
 
 namespace tw {
 
-inline constexpr int POT_COUNT = 7;
+// One pot per palette colour: pot i (1-based) holds colour index i.
+inline constexpr int POT_COUNT = GameData::MAX_COLOR_NUMBER;
 
 // The example table of a difficulty coefficient; empty for 1 and any coefficient without one.
 std::string paint_table_for(int coefficient);

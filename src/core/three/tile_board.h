@@ -19,13 +19,14 @@ public:
     static constexpr int TILE_COUNT = 5;
     static constexpr int NUMBER_COUNT = 3;
     static constexpr int SLOT_COUNT = 4;
-    // A tile snaps to a slot whose centre is nearer than one and a half layout units (1.5 x 38.4), written
+    // A tile snaps to a slot whose centre is nearer than one and a half layout units (1.5 x LAYOUT_UNIT), written
     // out: the float product lands a hair above 57.6, which would snap a tile lying exactly at 57.6.
     static constexpr float SNAP_DIST = 57.6f;
     // A tile whose centre lies this near a slot's centre sits on that slot.
     static constexpr float ON_SLOT = 1.0f;
     static constexpr std::array<const char*, TILE_COUNT> TILE_NAMES = {"Number1", "Number2", "Number3",
                                                                         "OperationAdd", "OperationSub"};
+    // "Operaion" (sic) is the layouts' spelling of the operator slot and must stay as it is spelt there.
     static constexpr std::array<const char*, SLOT_COUNT> SLOT_NAMES = {"A", "Operaion", "B", "C"};
 
     // What a drop did: the slot it landed on and the tile it pushed out (-1 for none).

@@ -1,7 +1,6 @@
 // tk_button.cpp: hit testing and press visuals of layout buttons.
 #include "core/toolkit/tk_button.h"
 
-#include <algorithm>
 
 #include "core/toolkit/tk_node.h"
 
@@ -41,23 +40,10 @@ void TkButton::press_up() {
     release_visuals();
     // A listener may switch screens or rebuild nodes; iterate over a copy so that is safe.
     auto listeners = _listeners;
-    for (auto& [id, fn] : listeners)
+    for (auto& fn : listeners)
         if (fn) fn(message);
 }
 
-int TkButton::connect_pressed(std::function<void(const std::string&)> fn) {
-    int id = _next_id++;
-    _listeners.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void TkButton::disconnect_pressed(int id) {
-    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(), [id](auto& l) { return l.first == id; }),
-                     _listeners.end());
-}
-
-bool TkButton::has_listener(int id) const {
-    return std::any_of(_listeners.begin(), _listeners.end(), [id](auto& l) { return l.first == id; });
-}
+void TkButton::connect_pressed(std::function<void(const std::string&)> fn) { _listeners.push_back(std::move(fn)); }
 
 }  // namespace tw

@@ -38,15 +38,12 @@ public:
     // Release visuals, then pressed(message).
     void press_up();
 
-    // Listeners of pressed(message); connect returns an id.
-    int connect_pressed(std::function<void(const std::string&)> fn);
-    void disconnect_pressed(int id);
-    bool has_listener(int id) const;
+    // Adds a listener of pressed(message); a button's listeners live as long as the button.
+    void connect_pressed(std::function<void(const std::string&)> fn);
 
 private:
     void release_visuals();
-    std::vector<std::pair<int, std::function<void(const std::string&)>>> _listeners;
-    int _next_id = 1;
+    std::vector<std::function<void(const std::string&)>> _listeners;
 };
 
 }  // namespace tw

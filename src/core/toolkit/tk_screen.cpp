@@ -1,4 +1,5 @@
-// tk_screen.cpp: screen entry, the world's centring, hit testing, press routing and dispatch.
+// tk_screen.cpp: screen entry, the world's centring and backdrops, hit testing, press routing, dispatch,
+// and the texts, navigation and sounds every screen shares.
 #include "core/toolkit/tk_screen.h"
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/system.h"
 #include "runtime/scene/tween.h"
-#include "services/services.h"
 #include "services/audio/audio.h"
+#include "services/loc/loc.h"
+#include "services/navigation/screens.h"
+#include "services/services.h"
 
 namespace tw {
 
@@ -36,6 +39,7 @@ void TkScreen::center_world() {
 
 void TkScreen::handle_resize() {
     center_world();
+    fit_backdrops();
     on_resize();
 }
 
@@ -49,6 +53,7 @@ void TkScreen::enter_tree() {
     if (!layout_name.empty()) TkLayout::build(world, TkLayout::load_nodes(layout_name));
     refresh_buttons();
     if (GameLog* log = svc::log()) log->scene(layout_name);
+    fit_backdrops();
     setup();
     world->modulate.a = 0.0f;
     auto fade = world->create_tween();
@@ -72,8 +77,32 @@ BmLabel* TkScreen::label_of(const std::string& name) const {
     return n ? n->find_label() : nullptr;
 }
 
-void TkScreen::set_text(const std::string& name, const std::string& value) {
-    if (TkNode* n = node(name)) n->set_text(value);
+void TkScreen::set_text(const std::string& name, const std::string& value, const rt::Node* under) {
+    if (TkNode* n = find_tk_node(under ? under : this, name)) n->set_text(value);
+}
+
+void TkScreen::set_texts(std::span<const TextKey> texts, const rt::Node* under) {
+    for (const auto& [name, key] : texts) set_text(name, text_or_key(key), under);
+}
+
+void TkScreen::set_texts(std::initializer_list<TextKey> texts, const rt::Node* under) {
+    set_texts(std::span<const TextKey>(texts.begin(), texts.size()), under);
+}
+
+void TkScreen::fit_backdrops() {
+    for (const auto& name : backdrops) TkLayout::fit_background(node(name));
+}
+
+void TkScreen::go_to(const std::string& screen) {
+    if (Screens* s = svc::screens()) s->go_to(screen);
+}
+
+void TkScreen::play_sound(const std::string& sound, float pitch) {
+    if (Audio* audio = svc::audio()) audio->play(sound, pitch);
+}
+
+void TkScreen::play_sound_varied(const std::string& sound, float spread) {
+    if (Audio* audio = svc::audio()) audio->play_varied(sound, spread);
 }
 
 void TkScreen::refresh_buttons() {

@@ -95,11 +95,6 @@ void trim_font_caches() {
     for (Font* font : live_fonts()) font->drop_caches();
 }
 
-void Font::set_primary(std::shared_ptr<FontFace> face) {
-    _primary = std::move(face);
-    rebuild_chain();
-}
-
 void Font::set_fallbacks(std::vector<std::shared_ptr<FontFace>> faces) {
     _fallbacks.clear();
     for (auto& f : faces)

@@ -52,7 +52,6 @@ public:
     explicit Font(std::shared_ptr<FontFace> primary);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
-    void set_primary(std::shared_ptr<FontFace> face);
     void set_fallbacks(std::vector<std::shared_ptr<FontFace>> faces);
     std::shared_ptr<FontFace> primary() const { return _primary; }
     const std::vector<std::shared_ptr<FontFace>>& fallbacks() const { return _fallbacks; }

@@ -16,17 +16,25 @@
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/fx.h"
 #include "core/toolkit/juice.h"
+#include "core/toolkit/layout_unit.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/platform/system.h"
 #include "screens/math/math_menu_parts.h"
-#include "services/audio/audio.h"
 #include "services/services.h"
 
 namespace tw {
 
 namespace {
 
+constexpr float SNAP_DISTANCE = 1.5f * LAYOUT_UNIT;  // an apple this near the gap lands on it
+constexpr float NEXT_SCALE = 0.8f;
+// The counter stands in the board's top-left corner, left of the praise line: a tile lying on the
+// right-hand gap of a fraction reaches up to the board's top edge and would hide it there.
+constexpr rt::Vec2 PROGRESS_AT{-240.0f, -186.0f};
+constexpr int Z_REST = 200;
+constexpr int Z_DRAG = 300;
+constexpr int Z_CELEBRATION = 450;
 constexpr float HOME_DELAY = 0.03f;
 // The praise line is written along the top of the board, right of the counter; long words in any language
 // shrink to fit this box around its node.
@@ -40,27 +48,9 @@ constexpr rt::Color CELEBRATION_INK{1.0f, 0.86f, 0.3f, 1.0f};
 constexpr rt::Color CELEBRATION_SHADOW{0.22f, 0.12f, 0.04f, 0.75f};
 constexpr rt::Vec2 CELEBRATION_BURSTS[] = {{-330.0f, -40.0f}, {330.0f, -40.0f}, {-170.0f, 96.0f}, {170.0f, 96.0f}};
 
-Audio* audio() { return svc::audio(); }
-
-void play(const char* sound) {
-    if (Audio* a = audio()) a->play(sound);
-}
-
-void play_varied(const char* sound) {
-    if (Audio* a = audio()) a->play_varied(sound);
-}
-
 bool random_mode() {
     GameData* data = svc::data();
     return !data || data->random_cases != 0;
-}
-
-std::string random_entry(const char* key) {
-    Loc* loc = svc::loc();
-    if (!loc) return "";
-    std::vector<std::string> items = loc->list(key);
-    if (items.empty()) return "";
-    return items[(size_t)rt::sys::rng().randi_range(0, (int)items.size() - 1)];
 }
 
 }  // namespace
@@ -95,18 +85,13 @@ int MathGame::close_var() const {
 }
 
 void MathGame::setup() {
-    fit_math_backgrounds(*this);
-    Prefs* prefs = svc::prefs();
-    _operation = prefs ? prefs->get_string("selectedOperation", "Add") : "Add";
-    _number = prefs ? (int)std::clamp<int64_t>(prefs->get_int("selectedNumber", 10), INT32_MIN, INT32_MAX) : 10;
-    if (GameData* data = svc::data()) data->read_order_mode(prefs);
-    if (is_fraction() && !FractionTables::is_fraction_number(_number)) _number = FractionTables::first_code();
+    MathChoice choice = read_math_choice();
+    _operation = choice.operation;
+    _number = choice.number;
+    if (GameData* data = svc::data()) data->read_order_mode(svc::prefs());
 
-    set_text("ButtonExit", text_or_key("labelButtonBack"));
-    set_text("PanelUp", text_or_key("labelTrainingTitle1"));
-    set_text("TextMeshDiff", flat_text_or_key(operation_title_key(_operation)));
-    set_text("ButtonOK", text_or_key("labelButtonOK"));
-    set_text("ButtonNext", text_or_key("labelButtonNextExample"));
+    set_operation_band_texts(*this, _operation);
+    set_texts({{"ButtonOK", "labelButtonOK"}, {"ButtonNext", "labelButtonNextExample"}});
     set_text("ButtonMessage", "");
 
     TkNode* ok = node("ButtonOK");
@@ -133,8 +118,6 @@ void MathGame::setup() {
     put_next_example();
     set_progress();
 }
-
-void MathGame::on_resize() { fit_math_backgrounds(*this); }
 
 void MathGame::process(float dt) {
     // Frame times are finite and small, but a stored exercise may come back with any sum: keep it sane.
@@ -255,7 +238,7 @@ void MathGame::ButtonExampleOK() {
 
 void MathGame::show_message(const char* list_key) {
     TkNode* message = node("ButtonMessage");
-    set_text("ButtonMessage", random_entry(list_key));
+    set_text("ButtonMessage", random_list_entry(list_key));
     if (message && message->find_label()) message->find_label()->fit_to_box(MESSAGE_BOX, {0, 0});
     if (message) Juice::pop_in(message);
 }
@@ -266,7 +249,7 @@ void MathGame::check_answer(int value) {
     _is_success = want == value;
     if (GameLog* log = svc::log()) log->math_answer(_is_success, want, value);
     if (!_is_success) {
-        play("fail");
+        play_sound("fail");
         show_message("sErrorMessage");
         Juice::shake(node("ExampleForm"));
         ++_count_error;
@@ -275,7 +258,7 @@ void MathGame::check_answer(int value) {
         return;
     }
     bool last = _index >= total();
-    play(last ? "win" : "star");
+    play_sound(last ? "win" : "star");
     _board->reveal(value);
     Fx::good_fill(world, snap_point(), rt::Color::white(), 400);
     show_message("sGoodMessage");
@@ -326,7 +309,7 @@ void MathGame::celebrate() {
 
 void MathGame::ButtonNextExample() {
     if (_is_end) {
-        if (Screens* s = svc::screens()) s->go_to("MathSelectNumber");
+        go_to("MathSelectNumber");
         return;
     }
     if (!_is_success) return;
@@ -338,7 +321,7 @@ void MathGame::ButtonNextExample() {
 
 void MathGame::ButtonExit() {
     persist();
-    if (Screens* s = svc::screens()) s->go_to("MathSelectNumber");
+    go_to("MathSelectNumber");
 }
 
 void MathGame::persist() {
@@ -389,7 +372,7 @@ void MathGame::press(rt::Vec2 world_point) {
     hit->z_index = Z_DRAG;
     Juice::rebase(hit, {_row_scale, _row_scale});
     _board->set_covered(on_gap() != nullptr);
-    play_varied("move");
+    play_sound_varied("move");
     Juice::pick_up(hit);
 }
 
@@ -412,11 +395,11 @@ void MathGame::drop() {
         b->position = snap_point();
         _on_gap = b->ref();
         _pending = b->value();
-        play("key");
+        play_sound("key");
         Juice::land(b);
     } else {
         // Released anywhere else, over a button or outside the view, it goes home.
-        play_varied("move");
+        play_sound_varied("move");
         send_home(b);
     }
     _board->set_covered(on_gap() != nullptr);

@@ -23,21 +23,10 @@ class TkNode;
 
 class MathGame : public TkScreen {
 public:
-    static constexpr float UNIT = 38.4f;
-    static constexpr float SNAP_DISTANCE = 1.5f * UNIT;
-    static constexpr float NEXT_SCALE = 0.8f;
-    // The counter stands in the board's top-left corner, left of the praise line: a tile lying on the
-    // right-hand gap of a fraction reaches up to the board's top edge and would hide it there.
-    static constexpr rt::Vec2 PROGRESS_AT{-240.0f, -186.0f};
-    static constexpr int Z_REST = 200;
-    static constexpr int Z_DRAG = 300;
-    static constexpr int Z_CELEBRATION = 450;
-
     MathGame();
     ~MathGame() override;  // stores the exercise, whatever closed the screen
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override { ButtonExit(); }
 
     void ButtonExampleOK();

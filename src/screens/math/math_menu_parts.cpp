@@ -1,12 +1,16 @@
-// math_menu_parts.cpp: operation titles, number menus, card names and the shared number handlers.
+// math_menu_parts.cpp: the stored choice, operation titles, number menus, card names and the shared
+// number handlers.
 #include "screens/math/math_menu_parts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/math/fraction_tables.h"
-#include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/platform/numbers.h"
 #include "services/loc/loc.h"
+#include "services/services.h"
 
 namespace tw {
 
@@ -29,6 +33,17 @@ constexpr int ADD_NUMBERS = 20;
 constexpr int MUL_NUMBERS = 9;
 
 }  // namespace
+
+MathChoice read_math_choice() {
+    MathChoice choice{"Add", 10};
+    if (Prefs* prefs = svc::prefs()) {
+        choice.operation = prefs->get_string(MATH_OPERATION_KEY, "Add");
+        choice.number = (int)std::clamp<int64_t>(prefs->get_int(MATH_NUMBER_KEY, 10), INT32_MIN, INT32_MAX);
+    }
+    if (choice.operation == FractionTables::OPERATION && !FractionTables::is_fraction_number(choice.number))
+        choice.number = FractionTables::first_code();
+    return choice;
+}
 
 const char* operation_title_key(const std::string& op) {
     if (op == "Sub") return "labelButtonTrainingDiff2";
@@ -93,14 +108,14 @@ void add_number_handlers(TkScreen& screen, std::function<std::string()> operatio
     });
 }
 
-void fit_math_backgrounds(TkScreen& screen) {
-    TkLayout::fit_background(screen.node("SpriteBackground"));
-    TkLayout::fit_background(screen.node("PanelUp"));
-}
-
 void set_number_card_texts(TkScreen& screen) {
     for (const DrawnSet& set : DRAWN_SETS) screen.set_text(set.card, text_or_key(set.caption));
     screen.set_text(TWENTY_CARD, text_or_key("labelTrainingButton20Examples"));
+}
+
+void set_operation_band_texts(TkScreen& screen, const std::string& operation) {
+    screen.set_texts({{"ButtonExit", "labelButtonBack"}, {"PanelUp", "labelTrainingTitle1"}});
+    screen.set_text("TextMeshDiff", flat_text_or_key(operation_title_key(operation)));
 }
 
 }  // namespace tw

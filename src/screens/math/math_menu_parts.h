@@ -1,6 +1,6 @@
-// math_menu_parts.h: what the number menu, the statistics screen and the math game share about an
-// operation: its title, the menu node that holds its number cards, the cards' names with the numbers
-// they stand for, and the handlers that turn a card's message into its number.
+// math_menu_parts.h: what the math screens share about an operation: the choice the menus stored, its
+// title, the menu node that holds its number cards, the cards' names with the numbers they stand for,
+// and the handlers that turn a card's message into its number.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,6 +11,19 @@ namespace tw {
 
 class TkNode;
 class TkScreen;
+
+// The preferences that keep the math menus' choice: the operation ("Add", "Sub", "AddSub", "Mul", "Div",
+// "Fra") and the number of the exercise.
+inline constexpr const char* MATH_OPERATION_KEY = "selectedOperation";
+inline constexpr const char* MATH_NUMBER_KEY = "selectedNumber";
+
+struct MathChoice {
+    std::string operation;
+    int number;
+};
+// The stored choice: "Add" and 10 where nothing (or no preferences service) is there, a number beyond
+// int limited to it, and for fractions a number that names no fraction set read as the first set.
+MathChoice read_math_choice();
 
 // The text key of an operation's title; any unknown operation reads as addition.
 const char* operation_title_key(const std::string& operation);
@@ -29,9 +42,10 @@ TkNode* find_number_card(const TkScreen& screen, const std::string& operation, c
 // FractionSet:<code>) on a screen; each calls `choose` with its number, the twenty-examples card only
 // for "Mul" and "Div" (read through `operation` when pressed).
 void add_number_handlers(TkScreen& screen, std::function<std::string()> operation, std::function<void(int)> choose);
-// Stretches the math screens' "SpriteBackground" and "PanelUp" to the view's aspect.
-void fit_math_backgrounds(TkScreen& screen);
 // Captions of the drawn-set cards and the twenty-examples card.
 void set_number_card_texts(TkScreen& screen);
+// The band the number menu, the results and the game share: the way back, the training title and the
+// operation's name under it.
+void set_operation_band_texts(TkScreen& screen, const std::string& operation);
 
 }  // namespace tw

@@ -3,7 +3,6 @@
 
 #include "core/math/fraction_tables.h"
 #include "core/math_widgets/fraction_menu.h"
-#include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "screens/math/math_menu_parts.h"
 #include "services/services.h"
@@ -12,13 +11,14 @@ namespace tw {
 
 namespace {
 
-const std::pair<const char*, const char*> TEXTS[] = {
+const TkScreen::TextKey TEXTS[] = {
     {"ButtonAdd", "labelButtonTrainingDiff1"}, {"ButtonSub", "labelButtonTrainingDiff2"},
     {"ButtonAddSub", "labelButtonTrainingDiff3"}, {"ButtonMul", "labelButtonTrainingDiff4"},
     {"ButtonDiv", "labelButtonTrainingDiff5"},  {"ButtonExit", "labelButtonBack"},
     {"PanelUp", "labelTrainingTitle1"}};
 
-// The bottom row: multiplication, division and fractions, 8 units of 38.4 apart, 6 units below the centre.
+// The bottom row: multiplication, division and fractions, 8 layout units apart, 6 below the centre
+// (written out as the layouts write them).
 constexpr rt::Vec2 MUL_AT{-307.2f, 230.4f};
 constexpr rt::Vec2 DIV_AT{0.0f, 230.4f};
 constexpr rt::Vec2 FRACTION_AT{307.2f, 230.4f};
@@ -36,8 +36,7 @@ MathSelectDifficulty::MathSelectDifficulty() : TkScreen("math_select_difficulty"
 }
 
 void MathSelectDifficulty::setup() {
-    fit_math_backgrounds(*this);
-    for (const auto& [name, key] : TEXTS) set_text(name, text_or_key(key));
+    set_texts(TEXTS);
     if (TkNode* menu = node("Menu1")) {
         for (const auto& [name, at] : {std::pair{"ButtonMul", MUL_AT}, std::pair{"ButtonDiv", DIV_AT}}) {
             if (TkNode* n = node(name)) {
@@ -51,20 +50,16 @@ void MathSelectDifficulty::setup() {
     stagger_in({"ButtonAdd", "ButtonSub", "ButtonAddSub", "ButtonMul", "ButtonDiv", "ButtonFraction"}, 0.06f);
 }
 
-void MathSelectDifficulty::on_resize() { fit_math_backgrounds(*this); }
-
 void MathSelectDifficulty::ButtonFraction() { select(FractionTables::OPERATION); }
 
-void MathSelectDifficulty::ButtonExit() {
-    if (Screens* s = svc::screens()) s->go_to("StartScene");
-}
+void MathSelectDifficulty::ButtonExit() { go_to("StartScene"); }
 
 void MathSelectDifficulty::select(const std::string& operation) {
     if (Prefs* prefs = svc::prefs()) {
-        prefs->set_string("selectedOperation", operation);
+        prefs->set_string(MATH_OPERATION_KEY, operation);
         prefs->save();
     }
-    if (Screens* s = svc::screens()) s->go_to("MathSelectNumber");
+    go_to("MathSelectNumber");
 }
 
 }  // namespace tw

@@ -12,7 +12,6 @@ public:
     MathSelectDifficulty();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override { ButtonExit(); }
 
     void ButtonAdd() { select("Add"); }

@@ -22,6 +22,11 @@ namespace tw {
 
 namespace {
 
+constexpr float PIN_SCALE = 3.6f;
+constexpr float PIN_DROP = 14.0f;  // below the card's top edge
+constexpr rt::Color PIN_COLOR{233 / 255.0f, 193 / 255.0f, 18 / 255.0f, 1.0f};
+// The other order mode's pin is dimmed: its exercise waits there, and toggling back brings it.
+constexpr float OTHER_MODE_ALPHA = 0.6f;
 constexpr float TILE_STEP = 0.025f;
 constexpr const char* PIN_BADGE = "assets/DataResource/Content/Button_Next.png";
 constexpr rt::Vec2 PIN_BADGE_SCALE{0.4f, 0.3f};
@@ -62,11 +67,8 @@ MathSelectNumber::MathSelectNumber() : TkScreen("math_select_number") {
 }
 
 void MathSelectNumber::setup() {
-    fit_math_backgrounds(*this);
-    Prefs* prefs = svc::prefs();
-    GameData* data = svc::data();
-    if (data) data->read_order_mode(prefs);
-    _operation = prefs ? prefs->get_string("selectedOperation", "Add") : "Add";
+    if (GameData* data = svc::data()) data->read_order_mode(svc::prefs());
+    _operation = read_math_choice().operation;
 
     show_number_menu(*this, _operation);
     if (_operation == FractionTables::OPERATION) {
@@ -74,26 +76,26 @@ void MathSelectNumber::setup() {
         refresh_buttons();
     }
     add_order_switch();
-    set_texts();
+    apply_texts();
     pin_progress(false);
     mark_finished();
     pop_menu_in();
 }
 
-void MathSelectNumber::on_resize() { fit_math_backgrounds(*this); }
-
-void MathSelectNumber::set_texts() {
-    set_text("ButtonExit", text_or_key("labelButtonBack"));
-    set_text("PanelUp", text_or_key("labelTrainingTitle1"));
-    set_text("TextMeshDiff", flat_text_or_key(operation_title_key(_operation)));
+void MathSelectNumber::apply_texts() {
+    set_operation_band_texts(*this, _operation);
+    set_texts({{"ButtonStats", "labelTrainingButtonStatistic"}});
     set_number_card_texts(*this);
-    set_text("ButtonStats", text_or_key("labelTrainingButtonStatistic"));
+    show_order_mode(false);
+}
+
+void MathSelectNumber::show_order_mode(bool animate) {
     GameData* data = svc::data();
     bool random = !data || data->random_cases == 1;
     set_text("ButtonRand", text_or_key(random ? "labelTrainingButtonRandom" : "labelTrainingButtonRandomNot"));
     fit_order_caption();
     if (TkNode* button = node("ButtonRand"))
-        if (auto* sw = dynamic_cast<ToggleSwitch*>(button->find_child("Switch"))) sw->set_on(random, false);
+        if (auto* sw = dynamic_cast<ToggleSwitch*>(button->find_child("Switch"))) sw->set_on(random, animate);
 }
 
 // The order button's caption in the room right of its switch (the plain fit would centre it on the
@@ -194,21 +196,17 @@ void MathSelectNumber::pop_menu_in() {
 
 void MathSelectNumber::start(int number) {
     if (Prefs* prefs = svc::prefs()) {
-        prefs->set_int("selectedNumber", number);
+        prefs->set_int(MATH_NUMBER_KEY, number);
         prefs->save();
     }
-    if (Screens* s = svc::screens()) s->go_to("MathGame");
+    go_to("MathGame");
 }
 
 void MathSelectNumber::ButtonRandom() {
     GameData* data = svc::data();
     if (!data) return;
     data->random_cases = data->random_cases == 1 ? 0 : 1;
-    bool random = data->random_cases == 1;
-    set_text("ButtonRand", text_or_key(random ? "labelTrainingButtonRandom" : "labelTrainingButtonRandomNot"));
-    fit_order_caption();
-    if (TkNode* button = node("ButtonRand"))
-        if (auto* sw = dynamic_cast<ToggleSwitch*>(button->find_child("Switch"))) sw->set_on(random);
+    show_order_mode(true);
     if (Prefs* prefs = svc::prefs()) {
         prefs->set_int("RandomCases", data->random_cases);
         prefs->save();
@@ -217,12 +215,8 @@ void MathSelectNumber::ButtonRandom() {
     pin_progress(true);
 }
 
-void MathSelectNumber::ButtonStats() {
-    if (Screens* s = svc::screens()) s->go_to("MathStatistic");
-}
+void MathSelectNumber::ButtonStats() { go_to("MathStatistic"); }
 
-void MathSelectNumber::ButtonExit() {
-    if (Screens* s = svc::screens()) s->go_to("MathSelectDifficulty");
-}
+void MathSelectNumber::ButtonExit() { go_to("MathSelectDifficulty"); }
 
 }  // namespace tw

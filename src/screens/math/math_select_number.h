@@ -14,14 +14,9 @@ class TkNode;
 
 class MathSelectNumber : public TkScreen {
 public:
-    static constexpr float PIN_SCALE = 3.6f;
-    static constexpr float PIN_DROP = 14.0f;  // below the card's top edge
-    static constexpr rt::Color PIN_COLOR{233 / 255.0f, 193 / 255.0f, 18 / 255.0f, 1.0f};
-
     MathSelectNumber();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override { ButtonExit(); }
 
     void ButtonRandom();
@@ -31,12 +26,11 @@ public:
 
     const std::string& operation() const { return _operation; }
 
-    // The other order mode's pin is dimmed: its exercise waits there, and toggling back brings it.
-    static constexpr float OTHER_MODE_ALPHA = 0.6f;
-
 private:
     void start(int number);
-    void set_texts();
+    void apply_texts();
+    // The order button's caption and switch for the current order mode; `animate` slides the knob.
+    void show_order_mode(bool animate);
     void add_order_switch();
     void fit_order_caption();
     void pin_progress(bool pop);

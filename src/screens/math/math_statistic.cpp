@@ -9,6 +9,7 @@
 #include "core/math_widgets/fraction_menu.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/juice.h"
+#include "core/toolkit/layout_unit.h"
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/sprite.h"
@@ -21,6 +22,20 @@ namespace tw {
 
 namespace {
 
+constexpr float UNIT = LAYOUT_UNIT;
+constexpr int RUNS_SHOWN = 5;
+// The bars of a run stand side by side, the runs three units apart from the chart's lower left.
+constexpr rt::Vec2 FIRST_BAR{-11.5f * UNIT, 4.5f * UNIT};
+constexpr float RUN_STEP = 3.0f * UNIT;
+constexpr float ERROR_OFFSET = 1.05f * UNIT;
+// The bar picture is 384 pixels: a bar is three units wide and FULL_HEIGHT units tall at its best.
+constexpr float BAR_WIDTH_SCALE = 3.0f * UNIT / 384.0f;
+constexpr float BAR_HEIGHT_SCALE = UNIT / 384.0f;
+constexpr float FULL_HEIGHT = 50.0f;
+constexpr rt::Color TIME_COLOR{0.0f, 147 / 255.0f, 0.0f, 1.0f};
+constexpr rt::Color ERROR_COLOR{1.0f, 228 / 255.0f, 0.0f, 1.0f};
+constexpr rt::Color LABEL_COLOR{5 / 255.0f, 100 / 255.0f, 13 / 255.0f, 1.0f};
+constexpr int Z_BARS = 150;
 constexpr const char* BAR_TEXTURE = "assets/DataResource/Content/ProgressBar.png";
 constexpr rt::Vec2 BAR_OFFSET{0.0f, -32.0f};
 constexpr float GROW_TIME = 0.45f;
@@ -64,33 +79,29 @@ std::string MathStatistic::duration_text(double seconds) {
 }
 
 void MathStatistic::setup() {
-    fit_math_backgrounds(*this);
-    Prefs* prefs = svc::prefs();
-    _operation = prefs ? prefs->get_string("selectedOperation", "Add") : "Add";
+    MathChoice choice = read_math_choice();
+    _operation = choice.operation;
+    _number = choice.number;
     auto* bars = world->add<rt::Node>("Bars");
     bars->z_index = Z_BARS;
     bars->z_relative = false;
     _bars = bars->ref();
     show_number_menu(*this, _operation);
-    _number = prefs ? (int)std::clamp<int64_t>(prefs->get_int("selectedNumber", 10), INT32_MIN, INT32_MAX) : 10;
     if (_operation == FractionTables::OPERATION) {
         if (FractionMenu::build_sets(world, "FractionSet", true).empty())
             if (GameLog* log = svc::log()) log->warning("Math", "no fraction cards");
         refresh_buttons();
-        if (!FractionTables::is_fraction_number(_number)) _number = FractionTables::first_code();
     }
     build_bars();
-    set_texts();
+    apply_texts();
     mark_selected();
 }
 
-void MathStatistic::on_resize() { fit_math_backgrounds(*this); }
-
 void MathStatistic::show(int number) {
     _number = number;
-    if (Prefs* prefs = svc::prefs()) prefs->set_int("selectedNumber", number);
+    if (Prefs* prefs = svc::prefs()) prefs->set_int(MATH_NUMBER_KEY, number);
     build_bars();
-    set_texts();
+    apply_texts();
     mark_selected();
 }
 
@@ -185,10 +196,8 @@ void MathStatistic::add_empty_note() {
     Juice::pop_in(note, LABEL_DELAY);
 }
 
-void MathStatistic::set_texts() {
-    set_text("ButtonExit", text_or_key("labelButtonBack"));
-    set_text("PanelUp", text_or_key("labelTrainingTitle1"));
-    set_text("TextMeshDiff", flat_text_or_key(operation_title_key(_operation)));
+void MathStatistic::apply_texts() {
+    set_operation_band_texts(*this, _operation);
     set_number_card_texts(*this);
     TkNode* info = node("Info");
     if (!info) return;
@@ -202,8 +211,6 @@ void MathStatistic::set_texts() {
     rows[1]->set_text(text_or_key("labelStatsTime"));
 }
 
-void MathStatistic::ButtonExit() {
-    if (Screens* s = svc::screens()) s->go_to("MathSelectNumber");
-}
+void MathStatistic::ButtonExit() { go_to("MathSelectNumber"); }
 
 }  // namespace tw

@@ -15,15 +15,25 @@
 #include "runtime/platform/system.h"
 #include "runtime/scene/tween.h"
 #include "screens/paint/paint_screen.h"
-#include "services/audio/audio.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
 #include "services/log/game_log.h"
-#include "services/navigation/screens.h"
 #include "services/prefs/prefs.h"
 #include "services/services.h"
 
 namespace tw {
+
+namespace {
+
+constexpr float REVEAL_SEC = 1.8f;     // the finished picture alone before the result panel
+constexpr float HUD_FADE_SEC = 0.28f;  // the painting controls fading out or in around a panel
+// The painting controls, faded and disabled while a panel is up.
+constexpr const char* HUD_NAMES[] = {"ButtonExit", "Knopka1", "Knopka2", "LogoSmall", "PanelUp", "ButtonRubber",
+                                     "ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4", "ButtonColor1",
+                                     "ButtonColor2", "ButtonColor3", "ButtonColor4", "ButtonColor5",
+                                     "ButtonColor6", "ButtonColor7"};
+
+}  // namespace
 
 std::string PaintScreen::_date_string() {
     rt::sys::DateTime now = rt::sys::local_datetime();
@@ -37,7 +47,7 @@ void PaintScreen::_finish() {
     _finished = true;
     _revealing = true;
     _save_result();
-    if (Audio* audio = svc::audio()) audio->play("paint_done");
+    play_sound("paint_done");
     if (GameLog* log = svc::log()) {
         log->level_end(_level, count_good, count_bad, (int)elements.size());
         log->state("paint reveal", {{"level", _level}});
@@ -90,15 +100,13 @@ void PaintScreen::_apply_panel_texts() {
     TkNode* panel = node("PanelResult");
     if (!panel) return;
     bool resume = _panel_mode == PanelMode::RESUME;
-    auto put = [panel](const char* name, const std::string& text) {
-        if (TkNode* n = find_tk_node(panel, name)) n->set_text(text);
-    };
-    put("ButtonClose", text_or_key("labelButtonContinue"));
-    put("ButtonNextLevel", text_or_key(resume ? "labelButtonAgain" : "labelButtonNext"));
-    put("LabelGood", text_or_key("labelLabelGood") + std::to_string(count_good));
-    put("LabelBad", text_or_key("labelLabelError") + std::to_string(count_bad));
-    put("LabelAll", text_or_key("labelLabelAll") + std::to_string(elements.size()));
-    put("Title", text_or_key(resume ? "labelPaintPainted" : "labelPaintWellDone"));
+    set_texts({{"ButtonClose", "labelButtonContinue"},
+               {"ButtonNextLevel", resume ? "labelButtonAgain" : "labelButtonNext"},
+               {"Title", resume ? "labelPaintPainted" : "labelPaintWellDone"}},
+              panel);
+    set_text("LabelGood", text_or_key("labelLabelGood") + std::to_string(count_good), panel);
+    set_text("LabelBad", text_or_key("labelLabelError") + std::to_string(count_bad), panel);
+    set_text("LabelAll", text_or_key("labelLabelAll") + std::to_string(elements.size()), panel);
 }
 
 void PaintScreen::_show_result() { _present_panel(PanelMode::RESULT); }
@@ -144,7 +152,7 @@ void PaintScreen::ButtonNextLevel() {
     GameData* data = svc::data();
     int last = data ? data->max_levels : GameData::MAX_LEVELS;
     int next = _level < last ? _level + 1 : 1;
-    if (Screens* s = svc::screens()) s->go_to("Level" + std::to_string(next));
+    go_to("Level" + std::to_string(next));
 }
 
 void PaintScreen::_restart_painting() {
@@ -164,18 +172,7 @@ void PaintScreen::_restart_painting() {
     size_t next_color = 0;
     for (PaintElement& e : elements) {
         e.color_index = colors[next_color++];
-        rt::Node* layer = e.sprite.get();
-        if (e.samples.empty()) {
-            // As on entry: an element that can never be covered stays done.
-            e.status = PaintElement::Status::GOOD;
-            e.is_busy = true;
-            if (layer) layer->modulate = _color_of(e.color_index);
-            continue;
-        }
-        e.status = PaintElement::Status::NONE;
-        e.is_busy = false;
-        if (layer) layer->modulate = UNFILLED;
-        ++count_all;
+        if (_open_element(e)) ++count_all;
     }
     for (auto& fade : _wrong_fades)
         if (fade) fade->kill(), fade.reset();

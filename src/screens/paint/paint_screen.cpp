@@ -7,7 +7,6 @@
 
 #include "core/math/example_tables.h"
 #include "core/paint/brush_strokes.h"
-#include "core/paint/paint_answers.h"
 #include "core/paint/paint_level_colors.h"
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_palette.h"
@@ -15,44 +14,52 @@
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/fx.h"
 #include "core/toolkit/juice.h"
+#include "core/toolkit/layout_unit.h"
 #include "core/toolkit/tk_button.h"
-#include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
 #include "runtime/platform/system.h"
 #include "runtime/scene/tween.h"
-#include "services/audio/audio.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
 #include "services/log/game_log.h"
-#include "services/navigation/screens.h"
 #include "services/services.h"
 
 namespace tw {
 
 namespace {
 
-constexpr rt::Color UNFILLED = PaintScreen::UNFILLED;
+// The picture stands above the centre, clear of the pots; image pixels become level units at the
+// elements' own scale, so the screen draws at the points the elements judge.
+constexpr rt::Vec2 LEVEL_OFFSET{0.0f, -65.28f};
+constexpr float IMAGE_SCALE = PaintElement::IMAGE_SCALE;
+constexpr float LABEL_JITTER = 1.92f;
+constexpr int Z_BASE = 100, Z_ELEMENT = 200, Z_STROKES = 250, Z_LABEL = 300;
+constexpr int Z_FILL_BURST = 301, Z_POT_BURST = 500;
+// Each pot and brush sounds at its own pitch.
+constexpr std::array<float, POT_COUNT> COLOR_PITCH = {0.89f, 1.0f, 1.12f, 1.34f, 1.5f, 1.68f, 1.78f};
+constexpr std::array<float, 3> BRUSH_PITCH = {1.18f, 1.0f, 0.84f};
+constexpr float WRONG_HOLD_SEC = 0.5f;  // a wrong colour stays this long after its flash
+constexpr float WRONG_FADE_SEC = 0.4f;  // then fades back to the open look
+// Where painting never lands, in world coordinates: the pot and brush strip and the exit's corner.
+constexpr std::array<rt::Rect, 2> BLOCK_RECTS = {rt::Rect{-614.4f, 239.424f, 1228.8f, 142.464f},
+                                                 rt::Rect{-537.6f, -372.48f, 153.6f, 76.8f}};
 constexpr const char* BRUSH_NODES[3] = {"ButtonBrushX1", "ButtonBrushX2", "ButtonBrushX4"};
 constexpr const char* BRUSH_MARKS[3] = {"BrushX1", "BrushX2", "BrushX4"};
 
-void play(const char* sound, float pitch = 1.0f) {
-    if (Audio* audio = svc::audio()) audio->play(sound, pitch);
-}
-
 std::string pot_name(int i) { return "ButtonColor" + std::to_string(i); }
 
-// A picture layer of the level: centred on the level origin at the image scale, absolute z.
-rt::Sprite* add_layer(rt::Node* parent, const std::string& name, const std::string& image, int z) {
+// A picture layer of the level: centred on the level origin at the image scale, absolute z, in `look`.
+rt::Sprite* add_layer(rt::Node* parent, const std::string& name, const std::string& image, int z, rt::Color look) {
     auto tex = rt::load_texture_while_used(PaintLevel::asset_path(image));
     if (!tex) return nullptr;
     auto* s = parent->add<rt::Sprite>(name, tex);
-    s->scale = {PaintScreen::IMAGE_SCALE, PaintScreen::IMAGE_SCALE};
+    s->scale = {IMAGE_SCALE, IMAGE_SCALE};
     s->z_index = z;
     s->z_relative = false;
-    s->modulate = UNFILLED;
+    s->modulate = look;
     return s;
 }
 
@@ -78,6 +85,7 @@ private:
 }  // namespace
 
 PaintScreen::PaintScreen() : TkScreen("level1") {
+    backdrops = {"SpriteBackground", "PanelUp", "PanelResult"};
     TW_HANDLER(buttonSetBrush1);
     TW_HANDLER(buttonSetBrush2);
     TW_HANDLER(buttonSetBrush3);
@@ -109,7 +117,6 @@ void PaintScreen::setup() {
         _level = data->current_level;
         _table = paint_table_for(data->difficulty_coeff);
     }
-    _fit_backgrounds();
     if (TkNode* panel = node("PanelResult")) panel->set_active(false);
     _apply_screen_texts();
 
@@ -129,13 +136,8 @@ void PaintScreen::setup() {
 void PaintScreen::_wait_for_pictures() {
     _waiting = true;
     // The pots show their colours without numbers yet, and the counter nothing: there is no picture.
-    for (int i = 1; i <= 7; ++i)
-        if (TkNode* pot = node(pot_name(i))) {
-            if (TkNode* swatch = find_tk_node(pot, "SpriteColor" + std::to_string(i))) swatch->set_color(_color_of(i));
-            if (TkNode* number = find_tk_node(pot, "LabelColor" + std::to_string(i))) number->set_text("");
-        }
-    if (TkNode* up = node("PanelUp"))
-        if (TkNode* all = find_tk_node(up, "LabelAll")) all->set_text("");
+    _show_pots(false);
+    if (TkNode* up = node("PanelUp")) set_text("LabelAll", "", up);
     auto* wait = world->add<PictureWait>();
     wait->position = LEVEL_OFFSET;
     wait->z_index = Z_LABEL;
@@ -168,13 +170,13 @@ void PaintScreen::_enter_level() {
 
     _tint_marks();
     _select_brush(brush_index);
-    _select_color(rt::sys::rng().randi_range(1, GameData::MAX_COLOR_NUMBER));
+    _select_color(rt::sys::rng().randi_range(1, POT_COUNT));
 
     if (resuming) {
         _apply_saved_fills();
     } else {
         std::vector<std::string> pots;
-        for (int i = 1; i <= 7; ++i) pots.push_back(pot_name(i));
+        for (int i = 1; i <= POT_COUNT; ++i) pots.push_back(pot_name(i));
         stagger_in(pots, 0.045f);
         stagger_in({BRUSH_NODES[0], BRUSH_NODES[1], BRUSH_NODES[2]}, 0.06f);
         Juice::pop_in(node("ButtonRubber"));
@@ -191,7 +193,7 @@ void PaintScreen::_enter_level() {
 
 void PaintScreen::_restore_progress(const PaintProgress& progress) {
     pot_answers = progress.pots;
-    _show_pots();
+    _show_pots(true);
     for (size_t i = 0; i < elements.size(); ++i) {
         PaintElement& e = elements[i];
         const PaintProgress::Element& saved = progress.elements[i];
@@ -223,19 +225,10 @@ void PaintScreen::_store_progress() {
     PaintProgress::store(_level, p);
 }
 
-void PaintScreen::_fit_backgrounds() {
-    TkLayout::fit_background(node("SpriteBackground"));
-    TkLayout::fit_background(node("PanelUp"));
-    TkLayout::fit_background(node("PanelResult"));
-}
-
-void PaintScreen::on_resize() { _fit_backgrounds(); }
-
 void PaintScreen::_apply_screen_texts() {
-    set_text("ButtonExit", text_or_key("labelButtonBack"));
-    set_text("ButtonNextLevel", text_or_key("labelButtonNext"));
-    set_text("ButtonClose", text_or_key("labelButtonContinue"));
-    if (TkNode* ok = find_tk_node(node("PanelResult"), "ButtonExit")) ok->set_text(text_or_key("labelButtonOK"));
+    set_texts({{"ButtonExit", "labelButtonBack"}, {"ButtonNextLevel", "labelButtonNext"},
+               {"ButtonClose", "labelButtonContinue"}});
+    if (TkNode* panel = node("PanelResult")) set_texts({{"ButtonExit", "labelButtonOK"}}, panel);
 }
 
 void PaintScreen::_build_level(const PaintLevelFile& file) {
@@ -249,7 +242,8 @@ void PaintScreen::_build_level(const PaintLevelFile& file) {
 
     level_root = world->add<rt::Node>("Level");
     level_root->position = LEVEL_OFFSET;
-    rt::Sprite* base = file.base_image.empty() ? nullptr : add_layer(level_root, "Base", file.base_image, Z_BASE);
+    rt::Sprite* base =
+        file.base_image.empty() ? nullptr : add_layer(level_root, "Base", file.base_image, Z_BASE, UNFILLED);
 
     strokes = level_root->add<BrushStrokes>("Strokes");
     strokes->z_index = Z_STROKES;
@@ -277,7 +271,7 @@ void PaintScreen::_build_level(const PaintLevelFile& file) {
 void PaintScreen::_add_element(const PaintLevelEntry& entry, int color_index) {
     PaintElement e;
     e.index = entry.index;
-    rt::Sprite* layer = add_layer(level_root, "Element" + std::to_string(entry.index), entry.image, Z_ELEMENT);
+    rt::Sprite* layer = add_layer(level_root, "Element" + std::to_string(entry.index), entry.image, Z_ELEMENT, UNFILLED);
     if (layer) e.sprite = layer->ref();
     e.color_variant = entry.color_variant;
     e.color_index = color_index;
@@ -290,23 +284,27 @@ void PaintScreen::_add_element(const PaintLevelEntry& entry, int color_index) {
     label->z_index = Z_LABEL;
     label->z_relative = false;
     float jitter = rt::sys::rng().randf_range(-LABEL_JITTER, LABEL_JITTER);
-    label->position = {entry.center.x * IMAGE_SCALE + entry.label_offset.x * UNIT,
-                       entry.center.y * IMAGE_SCALE - entry.label_offset.y * UNIT + jitter};
+    label->position = {entry.center.x * IMAGE_SCALE + entry.label_offset.x * LAYOUT_UNIT,
+                       entry.center.y * IMAGE_SCALE - entry.label_offset.y * LAYOUT_UNIT + jitter};
     e.label = label->ref();
 
     if (layer) e.build_samples(&layer->texture->image());
-    if (e.samples.empty()) {
-        // An element that can never be covered (its picture is missing or has no opaque sample) must not
-        // hold the picture back: it counts as done and shows as painted.
-        if (GameLog* log = svc::log())
-            log->warning("Paint", "element cannot be painted", {{"index", e.index}, {"image", entry.image}});
-        e.status = PaintElement::Status::GOOD;
-        e.is_busy = true;
-        if (layer) layer->modulate = _color_of(e.color_index);
-    } else {
-        ++count_all;
-    }
+    if (_open_element(e)) ++count_all;
+    else if (GameLog* log = svc::log())
+        log->warning("Paint", "element cannot be painted", {{"index", e.index}, {"image", entry.image}});
     elements.push_back(std::move(e));
+}
+
+// An element that can never be covered (its picture is missing or has no opaque sample) must not hold
+// the picture back: it counts as done and shows as painted. Every other element opens unfilled. The
+// rule for the entry and for starting over; returns whether the element is open.
+bool PaintScreen::_open_element(PaintElement& e) {
+    rt::Node* layer = e.sprite.get();
+    bool open = !e.samples.empty();
+    e.status = open ? PaintElement::Status::NONE : PaintElement::Status::GOOD;
+    e.is_busy = !open;
+    if (layer) layer->modulate = open ? UNFILLED : _color_of(e.color_index);
+    return open;
 }
 
 void PaintScreen::_assign_pot_answers() {
@@ -318,18 +316,23 @@ void PaintScreen::_assign_pot_answers() {
                           : paint_answer_pool(ExampleTables::examples(_table), true, lo, hi);
     rt::sys::rng().shuffle(pool);
     pot_answers = paint_pot_numbers(pool);
-    _show_pots();
+    _show_pots(true);
 }
 
-void PaintScreen::_show_pots() {
-    for (int i = 1; i <= 7; ++i) {
+// Each pot in its colour, with its number, or empty while the picture is awaited.
+void PaintScreen::_show_pots(bool numbers) {
+    for (int i = 1; i <= POT_COUNT; ++i) {
         TkNode* pot = node(pot_name(i));
         if (!pot) continue;
         if (TkNode* swatch = find_tk_node(pot, "SpriteColor" + std::to_string(i))) swatch->set_color(_color_of(i));
-        if (TkNode* number = find_tk_node(pot, "LabelColor" + std::to_string(i))) {
-            if (number->label) number->label->set_font_name("game_font_bold_50");
-            number->set_text(std::to_string(pot_answers[(size_t)(i - 1)]));
+        TkNode* number = find_tk_node(pot, "LabelColor" + std::to_string(i));
+        if (!number) continue;
+        if (!numbers) {
+            number->set_text("");
+            continue;
         }
+        if (number->label) number->label->set_font_name("game_font_bold_50");
+        number->set_text(std::to_string(pot_answers[(size_t)(i - 1)]));
     }
 }
 
@@ -339,7 +342,7 @@ void PaintScreen::_assign_examples() {
         for (const MathExample& ex : ExampleTables::examples(_table)) by_answer[ex.c].push_back(ex);
 
     for (PaintElement& e : elements) {
-        bool on_pot = e.color_index >= 1 && e.color_index <= 7;
+        bool on_pot = e.color_index >= 1 && e.color_index <= POT_COUNT;
         e.answer = on_pot ? pot_answers[(size_t)(e.color_index - 1)] : -1;
         e.example = std::to_string(e.answer);
         if (!_table.empty()) {
@@ -392,14 +395,14 @@ void PaintScreen::_highlight(TkNode* n, bool lifted) {
 }
 
 void PaintScreen::_select_color(int c) {
-    for (int i = 1; i <= 7; ++i) _highlight(node(pot_name(i)), i == c);
+    for (int i = 1; i <= POT_COUNT; ++i) _highlight(node(pot_name(i)), i == c);
     selected_color_index = c;
     if (TkNode* pot = node(pot_name(c))) {
         Juice::squash(find_tk_node(pot, "SpriteColor" + std::to_string(c)));
         Fx::select_color(world, world->to_local(pot->global_position()), _color_of(c), Z_POT_BURST);
     }
     _tint_marks();
-    if (!_entering) play("paint_pot", c >= 1 && c <= 7 ? COLOR_PITCH[(size_t)(c - 1)] : 1.0f);
+    if (!_entering) play_sound("paint_pot", c >= 1 && c <= POT_COUNT ? COLOR_PITCH[(size_t)(c - 1)] : 1.0f);
     if (GameLog* log = svc::log()) log->color_select(c);
 }
 
@@ -407,7 +410,7 @@ void PaintScreen::_select_brush(int b) {
     for (int i = 0; i < 3; ++i) _highlight(node(BRUSH_NODES[i]), i == b);
     brush_index = b;
     _tint_marks();
-    if (!_entering) play("paint_brush", b >= 0 && b <= 2 ? BRUSH_PITCH[(size_t)b] : 1.0f);
+    if (!_entering) play_sound("paint_brush", b >= 0 && b <= 2 ? BRUSH_PITCH[(size_t)b] : 1.0f);
     if (GameLog* log = svc::log()) log->brush_select(b);
 }
 
@@ -415,12 +418,10 @@ void PaintScreen::ButtonRubber() {
     if (!strokes) return;
     strokes->end_stroke();
     strokes->clear();
-    play("paint_erase");
+    play_sound("paint_erase");
 }
 
-void PaintScreen::ButtonExit() {
-    if (Screens* s = svc::screens()) s->go_to("SelectLevel");
-}
+void PaintScreen::ButtonExit() { go_to("SelectLevel"); }
 
 void PaintScreen::on_escape() { ButtonExit(); }
 
@@ -586,8 +587,7 @@ void PaintScreen::_judge(PaintElement& e, PaintElement::Status verdict) {
         --count_all;
         ++count_good;
         _show_count();
-        if (count_all > 0)
-            if (Audio* audio = svc::audio()) audio->play_varied("paint_fill", 0.04f);
+        if (count_all > 0) play_sound_varied("paint_fill", 0.04f);
         if (log) log->paint_fill(e.index, "good", selected_color_index);
     } else {
         Fx::bad_fill(level_root, at, Z_FILL_BURST);
@@ -595,7 +595,7 @@ void PaintScreen::_judge(PaintElement& e, PaintElement::Status verdict) {
         Juice::shake(label);
         _fade_wrong_fill(e);
         ++count_bad;
-        play("paint_miss");
+        play_sound("paint_miss");
         if (log) log->paint_fill(e.index, "bad", selected_color_index);
     }
 }

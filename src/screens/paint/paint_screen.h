@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/paint/paint_answers.h"
 #include "core/paint/paint_element.h"
 #include "core/paint/paint_level.h"
 #include "core/paint/paint_progress.h"
@@ -29,32 +30,10 @@ class PaintScreen : public TkScreen {
 public:
     enum class PanelMode { NONE, RESULT, RESUME };
 
-    static constexpr rt::Vec2 LEVEL_OFFSET{0.0f, -65.28f};
-    static constexpr float IMAGE_SCALE = 0.8f;
-    static constexpr float UNIT = 38.4f;
-    static constexpr float LABEL_JITTER = 1.92f;
-    static constexpr int Z_BASE = 100, Z_ELEMENT = 200, Z_STROKES = 250, Z_LABEL = 300;
-    static constexpr int Z_FILL_BURST = 301, Z_POT_BURST = 500;
-    static constexpr int DEFAULT_BRUSH = 1;
-    static constexpr std::array<float, 7> COLOR_PITCH = {0.89f, 1.0f, 1.12f, 1.34f, 1.5f, 1.68f, 1.78f};
-    static constexpr std::array<float, 3> BRUSH_PITCH = {1.18f, 1.0f, 0.84f};
-    static constexpr float REVEAL_SEC = 1.8f;
-    static constexpr float HUD_FADE_SEC = 0.28f;
-    static constexpr float WRONG_HOLD_SEC = 0.5f;  // a wrong colour stays this long after its flash
-    static constexpr float WRONG_FADE_SEC = 0.4f;  // then fades back to the open look
-    static constexpr rt::Color UNFILLED{1.0f, 1.0f, 1.0f, 0.7f};
-    static constexpr std::array<rt::Rect, 2> BLOCK_RECTS = {
-        rt::Rect{-614.4f, 239.424f, 1228.8f, 142.464f}, rt::Rect{-537.6f, -372.48f, 153.6f, 76.8f}};
-    static constexpr std::array<const char*, 16> HUD_NAMES = {
-        "ButtonExit", "Knopka1", "Knopka2", "LogoSmall", "PanelUp", "ButtonRubber", "ButtonBrushX1",
-        "ButtonBrushX2", "ButtonBrushX4", "ButtonColor1", "ButtonColor2", "ButtonColor3", "ButtonColor4",
-        "ButtonColor5", "ButtonColor6", "ButtonColor7"};
-
     PaintScreen();
     ~PaintScreen() override;
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override;
 
     // Button handlers, named like their messages.
@@ -88,9 +67,10 @@ public:
     std::vector<PaintElement> elements;
     BrushStrokes* strokes = nullptr;
     rt::Node* level_root = nullptr;
-    std::array<int, 7> pot_answers{};
-    int brush_index = DEFAULT_BRUSH;
+    std::array<int, POT_COUNT> pot_answers{};
+    int brush_index = 1;  // the middle brush
     int selected_color_index = 0;
+    // The elements still to fill (not the elements of the level): the count the strip shows, down to 0.
     int count_all = 0;
     int count_good = 0;
     int count_bad = 0;
@@ -110,15 +90,18 @@ protected:
     void process(float dt) override;
 
 private:
+    // The open look of an element not filled yet (paint_screen.cpp and paint_results.cpp).
+    static constexpr rt::Color UNFILLED{1.0f, 1.0f, 1.0f, 0.7f};
+
     // Entry and the picture.
-    void _fit_backgrounds();
     void _apply_screen_texts();
     void _enter_level();
     void _wait_for_pictures();
     void _build_level(const PaintLevelFile& file);
     void _add_element(const PaintLevelEntry& entry, int color_index);
+    bool _open_element(PaintElement& element);
     void _assign_pot_answers();
-    void _show_pots();
+    void _show_pots(bool numbers);
     void _assign_examples();
     void _show_example(PaintElement& element);
     void _restore_progress(const PaintProgress& progress);

@@ -10,7 +10,6 @@ public:
     SelectDifficulty();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override;
 
     // Button handlers, named like their messages; each sets its difficulty coefficient.
@@ -24,7 +23,6 @@ public:
     void ButtonExit();
 
 private:
-    void fit_backgrounds();
     void select(int coefficient);
 };
 

@@ -12,14 +12,12 @@
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_button.h"
-#include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
 #include "runtime/platform/files.h"
 #include "services/game_data.h"
 #include "services/loc/loc.h"
-#include "services/navigation/screens.h"
 #include "services/prefs/prefs.h"
 #include "services/services.h"
 
@@ -27,6 +25,13 @@ namespace tw {
 
 namespace {
 
+constexpr float SCROLL_MIN = -2150.4f;  // -56 layout units
+constexpr float SCROLL_MAX = 0.0f;
+constexpr float DRAG_CANCEL = 12.0f;
+constexpr rt::Vec2 RESULT_POS{-96.0f, 109.44f};
+constexpr rt::Vec2 DATE_POS{61.44f, 109.44f};
+constexpr float RESULT_SCALE = 4.0f;
+constexpr int LATE_CHECK_FRAMES = 30;  // how often tiles waiting for their pictures look again
 // The result texts' golden yellow, and the red they turn when there were wrong fills.
 constexpr rt::Color RESULT_COLOR{212.0f / 255.0f, 184.0f / 255.0f, 15.0f / 255.0f, 1.0f};
 constexpr rt::Color RESULT_BAD_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
@@ -79,7 +84,6 @@ float SelectLevel::clamp_scroll(double stored) {
 }
 
 void SelectLevel::setup() {
-    fit_backgrounds();
     drag_cancel_distance = DRAG_CANCEL;
 
     if (TkNode* strip = node("Levels")) {
@@ -96,8 +100,7 @@ void SelectLevel::setup() {
         if (level <= 8) Juice::pop_in(node(name), (float)(level - 1) * 0.04f);
     }
 
-    set_text("ButtonExit", text_or_key("labelButtonBack"));
-    set_text("PanelUp", text_or_key("labelTitle1"));
+    set_texts({{"ButtonExit", "labelButtonBack"}, {"PanelUp", "labelTitle1"}});
     GameData* data = svc::data();
     set_text("TextMeshDiff", flat_text_or_key(title_key(data ? data->difficulty_coeff : 1)));
 }
@@ -184,13 +187,6 @@ void SelectLevel::show_outline(int level) {
     tile->spr->texture = it->second;
 }
 
-void SelectLevel::fit_backgrounds() {
-    TkLayout::fit_background(node("SpriteBackground"));
-    TkLayout::fit_background(node("PanelUp"));
-}
-
-void SelectLevel::on_resize() { fit_backgrounds(); }
-
 void SelectLevel::input(rt::InputEvent& ev) {
     TkScreen::input(ev);
     if (ev.consumed) return;
@@ -253,12 +249,12 @@ void SelectLevel::save_scroll() {
 void SelectLevel::play(int level) {
     if (GameData* data = svc::data()) data->current_level = level;
     save_scroll();
-    if (Screens* s = svc::screens()) s->go_to("Level" + std::to_string(level));
+    go_to("Level" + std::to_string(level));
 }
 
 void SelectLevel::ButtonExit() {
     save_scroll();
-    if (Screens* s = svc::screens()) s->go_to("SelectDifficulty");
+    go_to("SelectDifficulty");
 }
 
 void SelectLevel::on_escape() { ButtonExit(); }

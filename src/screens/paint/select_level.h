@@ -15,19 +15,12 @@ namespace tw {
 
 class SelectLevel : public TkScreen {
 public:
-    static constexpr float SCROLL_MIN = -2150.4f;  // -56 layout units
-    static constexpr float SCROLL_MAX = 0.0f;
-    static constexpr float DRAG_CANCEL = 12.0f;
-    static constexpr rt::Vec2 RESULT_POS{-96.0f, 109.44f};
-    static constexpr rt::Vec2 DATE_POS{61.44f, 109.44f};
-    static constexpr float RESULT_SCALE = 4.0f;
+    // The preference that keeps the strip's position across visits and runs.
     static constexpr const char* PREF_SCROLL = "posSaveX";
-    static constexpr int LATE_CHECK_FRAMES = 30;  // how often tiles waiting for their pictures look again
 
     SelectLevel();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override;
 
     void ButtonExit();
@@ -46,7 +39,6 @@ protected:
     void process(float dt) override;
 
 private:
-    void fit_backgrounds();
     void setup_tile(int level);
     void save_scroll();
     void show_outline(int level);

@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 // Layout nodes relabelled on every language change, with their text keys.
-const std::pair<const char*, const char*> TEXTS[] = {
+const TkScreen::TextKey TEXTS[] = {
     {"LogoBig", "labelLogo"},        {"ButtonStart", "MainScene_Menu1"}, {"ButtonMath", "MainScene_Menu2"},
     {"ButtonMathThree", "MainScene_Menu3"}, {"ButtonQuit", "labelQuit"}, {"Label1", "labelDeveloper"},
     {"Label2", "labelDeveloperName"}, {"ButtonAbout", "labelAbout"}, {"ButtonSettings", "labelSettings"}};
@@ -36,13 +36,11 @@ int current_language() {
     return loc ? loc->lang_index() : 0;
 }
 
-void go(const char* screen) {
-    if (Screens* s = svc::screens()) s->go_to(screen);
-}
-
 }  // namespace
 
 StartScene::StartScene() : TkScreen("start_scene") {
+    // The overlays' dimmers cover the whole view like the background (they exist once setup built them).
+    backdrops = {"SpriteBackground", "PanelAbout", "Dimmer", "LangDimmer"};
     TW_HANDLER(ButtonStart);
     TW_HANDLER(ButtonMath);
     TW_HANDLER(ButtonMathThree);
@@ -67,7 +65,6 @@ StartScene::~StartScene() {
 }
 
 void StartScene::setup() {
-    fit_backgrounds();
     if (TkNode* about = node("PanelAbout")) about->set_active(false);
     if (rt::sys::is_mobile() || rt::sys::is_web())
         if (TkNode* quit = node("ButtonQuit")) quit->set_active(false);
@@ -84,7 +81,7 @@ void StartScene::setup() {
     SettingsPanel::build(world);
     LanguagePanel::build(world);
     refresh_buttons();
-    fit_backgrounds();
+    fit_backdrops();
 
     apply_language();
     if (Loc* loc = svc::loc()) _language_listener = loc->language_changed.connect([this] { apply_language(); });
@@ -110,26 +107,14 @@ void StartScene::add_settings_button() {
     TkLayout::build_node(world, desc);
 }
 
-void StartScene::fit_backgrounds() {
-    TkLayout::fit_background(node("SpriteBackground"));
-    TkLayout::fit_background(node("PanelAbout"));
-    TkLayout::fit_background(find_tk_node(node("PanelSettings"), "Dimmer", false));
-    TkLayout::fit_background(find_tk_node(node("PanelLanguages"), "LangDimmer", false));
-}
-
-void StartScene::on_resize() { fit_backgrounds(); }
-
 void StartScene::apply_language() {
-    for (const auto& [name, key] : TEXTS) set_text(name, text_or_key(key));
-    if (TkNode* settings = node("PanelSettings")) {
-        const std::pair<const char*, const char*> panel_texts[] = {
-            {"Title", "labelSettings"}, {"SettingsLanguages", "labelLanguages"}, {"LabelMusic", "labelMusic"},
-            {"LabelSfx", "labelSfx"}, {"SettingsAbout", "labelAbout"}};
-        for (const auto& [name, key] : panel_texts)
-            if (TkNode* n = find_tk_node(settings, name)) n->set_text(text_or_key(key));
-    }
+    set_texts(TEXTS);
+    if (TkNode* settings = node("PanelSettings"))
+        set_texts({{"Title", "labelSettings"}, {"SettingsLanguages", "labelLanguages"}, {"LabelMusic", "labelMusic"},
+                   {"LabelSfx", "labelSfx"}, {"SettingsAbout", "labelAbout"}},
+                  settings);
     if (TkNode* langs = node("PanelLanguages")) {
-        if (TkNode* n = find_tk_node(langs, "Title")) n->set_text(text_or_key("labelLanguages"));
+        set_texts({{"Title", "labelLanguages"}}, langs);
         LanguagePanel::highlight(langs, current_language());
     }
 }
@@ -150,9 +135,9 @@ void StartScene::set_sliders_visible(bool on) {
         if (TkNode* s = find_tk_node(settings, name)) s->set_active(on);
 }
 
-void StartScene::ButtonStart() { go("SelectDifficulty"); }
-void StartScene::ButtonMath() { go("MathSelectDifficulty"); }
-void StartScene::ButtonMathThree() { go("MathThreeSelectNumber"); }
+void StartScene::ButtonStart() { go_to("SelectDifficulty"); }
+void StartScene::ButtonMath() { go_to("MathSelectDifficulty"); }
+void StartScene::ButtonMathThree() { go_to("MathThreeSelectNumber"); }
 void StartScene::ButtonQuit() { rt::sys::quit(); }
 
 // Shows an overlay, shows or hides the sliders for it, and pops its paper in.

@@ -14,7 +14,6 @@ public:
     ~StartScene() override;
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override;
 
     // Button handlers, named like their messages.
@@ -40,7 +39,6 @@ public:
     bool about_open() const;
 
 private:
-    void fit_backgrounds();
     void apply_language();
     void add_settings_button();
     void set_sliders_visible(bool on);

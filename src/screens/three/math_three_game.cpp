@@ -11,18 +11,21 @@
 #include "runtime/platform/system.h"
 #include "screens/three/math_three_select_number.h"
 #include "screens/three/three_screen_parts.h"
-#include "services/audio/audio.h"
+#include "services/loc/loc.h"
 #include "services/services.h"
 
 namespace tw {
 
 namespace {
 
-const std::vector<std::pair<const char*, const char*>> TEXTS = {{"ButtonExit", "labelButtonBack"},
-                                                     {"PanelUp", "labelThreeTitle1"},
-                                                     {"ButtonOK", "labelButtonOK"},
-                                                     {"ButtonNext", "labelButtonNextExample"},
-                                                     {"Hint", "labelThreeDragHint"}};
+constexpr int LINE_COUNT = 4;  // the blackboard's lines "Example1" .. "Example4"
+// Depth of the tile being dragged, above everything of the screen.
+constexpr int DRAG_Z = 400;
+const TkScreen::TextKey TEXTS[] = {{"ButtonExit", "labelButtonBack"},
+                                    {"PanelUp", "labelThreeTitle1"},
+                                    {"ButtonOK", "labelButtonOK"},
+                                    {"ButtonNext", "labelButtonNextExample"},
+                                    {"Hint", "labelThreeDragHint"}};
 
 // Room of the hint, in world coordinates: the column beside the blackboard.
 constexpr rt::Rect HINT_BOX = {236.0f, -280.0f, 268.0f, 290.0f};
@@ -43,8 +46,7 @@ MathThreeGame::MathThreeGame() : TkScreen("math_three_game") {
 }
 
 void MathThreeGame::setup() {
-    three::fit_backdrops(*this);
-    three::set_texts(*this, TEXTS);
+    set_texts(TEXTS);
     three::fit_in_world_box(*this, "PanelUp", three::TITLE_BOX);
     three::fit_in_world_box(*this, "Hint", HINT_BOX);
     collect_nodes();
@@ -59,8 +61,6 @@ void MathThreeGame::setup() {
     if (TkNode* next = node("ButtonNext")) next->set_active(false);
     if (TkNode* ok = node("ButtonOK")) ok->set_active(true);
 }
-
-void MathThreeGame::on_resize() { three::fit_backdrops(*this); }
 
 // Takes the tiles, slots and blackboard lines into their fixed places and reports each missing node
 // once, here, so play goes on with what the layout has.
@@ -83,10 +83,6 @@ void MathThreeGame::collect_nodes() {
 void MathThreeGame::set_line(int index, const std::string& text) {
     if (auto* n = _lines[(size_t)index].as<TkNode>())
         if (BmLabel* l = n->find_label()) l->set_text(text);
-}
-
-void MathThreeGame::play(const char* sound) {
-    if (Audio* audio = svc::audio()) audio->play(sound);
 }
 
 // The count of finished families in the board's corner and the praise word, hidden until a family is done.
@@ -122,7 +118,7 @@ void MathThreeGame::praise(bool on) {
     if (!word) return;
     word->visible = on;
     if (!on) return;
-    word->set_text(three::random_praise());
+    word->set_text(random_list_entry("sGoodMessage"));
     word->fit_to_box(PRAISE_BOX, word->position, 0.0f);
     Juice::pop_in(word);
 }
@@ -182,7 +178,7 @@ void MathThreeGame::pick_up(int tile) {
     _drag_origin = t->position;
     t->z_index = DRAG_Z;
     t->z_relative = false;
-    if (Audio* audio = svc::audio()) audio->play_varied("move", 0.06f);
+    play_sound_varied("move", 0.06f);
     Juice::pick_up(t);
 }
 
@@ -205,12 +201,12 @@ void MathThreeGame::drop() {
     t->z_relative = true;
     TileBoard::Drop d = _board.settle(tile, _drag_origin);
     if (d.slot < 0) {  // released away from every slot, over a button or outside the view: back to the row
-        if (Audio* audio = svc::audio()) audio->play_varied("move", 0.06f);
+        play_sound_varied("move", 0.06f);
         Juice::put_back(t, _board.dealt_place(tile));
         return;
     }
     if (TkNode* other = _board.tile(d.displaced)) Juice::land(other);
-    play("key");
+    play_sound("key");
     Juice::land(t);
 }
 
@@ -219,7 +215,7 @@ void MathThreeGame::ButtonExampleOK() {
     std::string line = _board.line();
     const FactFamily& family = current_case();
     if (!family.has_line(line) || _found.count(line)) {
-        play("error");
+        play_sound("error");
         send_line_back();
         return;
     }
@@ -233,11 +229,11 @@ void MathThreeGame::ButtonExampleOK() {
         break;
     }
     if (_found.size() < family.lines.size()) {
-        play("coin");
+        play_sound("coin");
         return;
     }
     _solved_here = true;
-    play("win");
+    play_sound("win");
     show_progress(true);
     praise(true);
     // A shower of stars over the finished board.
@@ -255,13 +251,13 @@ void MathThreeGame::ButtonNextExample() {
     if (TkNode* next = node("ButtonNext")) next->set_active(false);
     if (TkNode* ok = node("ButtonOK")) ok->set_active(true);
     if (_case_index + 1 >= (int)_order.size()) {
-        three::go("StartScene");
+        go_to("StartScene");
         return;
     }
     ++_case_index;
     reset_case();
 }
 
-void MathThreeGame::ButtonExit() { three::go("MathThreeSelectNumber"); }
+void MathThreeGame::ButtonExit() { go_to("MathThreeSelectNumber"); }
 
 }  // namespace tw

@@ -17,14 +17,9 @@ namespace tw {
 
 class MathThreeGame : public TkScreen {
 public:
-    static constexpr int LINE_COUNT = 4;
-    // Depth of the tile being dragged, above everything of the screen.
-    static constexpr int DRAG_Z = 400;
-
     MathThreeGame();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override { ButtonExit(); }
 
     void ButtonExampleOK();
@@ -53,7 +48,6 @@ private:
     void drag_to(rt::Vec2 at);
     void drop();
     void set_line(int index, const std::string& text);
-    void play(const char* sound);
     void add_feedback_nodes();
     void show_progress(bool pop);
     void send_line_back();

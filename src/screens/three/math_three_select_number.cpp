@@ -8,7 +8,7 @@ namespace tw {
 
 namespace {
 
-const std::vector<std::pair<const char*, const char*>> TEXTS = {
+const TkScreen::TextKey TEXTS[] = {
     {"ButtonExit", "labelButtonBack"}, {"PanelUp", "MainScene_Menu3"},
     {"Button10", "labelThreeButtonAddSub1"}, {"Button20", "labelThreeButtonAddSub2"},
     {"Hint", "labelThreeChooseRange"}};
@@ -26,23 +26,20 @@ MathThreeSelectNumber::MathThreeSelectNumber() : TkScreen("math_three_select_num
 }
 
 void MathThreeSelectNumber::setup() {
-    three::fit_backdrops(*this);
-    three::set_texts(*this, TEXTS);
+    set_texts(TEXTS);
     three::fit_in_world_box(*this, "PanelUp", three::TITLE_BOX);
     three::fit_in_world_box(*this, "Hint", HINT_BOX);
     stagger_in({"Button10", "Button20"}, 0.08f);
 }
-
-void MathThreeSelectNumber::on_resize() { three::fit_backdrops(*this); }
 
 void MathThreeSelectNumber::choose(int range) {
     if (Prefs* prefs = svc::prefs()) {
         prefs->set_int(PREF_RANGE, range);
         prefs->save();
     }
-    three::go("MathThreeGame");
+    go_to("MathThreeGame");
 }
 
-void MathThreeSelectNumber::ButtonExit() { three::go("StartScene"); }
+void MathThreeSelectNumber::ButtonExit() { go_to("StartScene"); }
 
 }  // namespace tw

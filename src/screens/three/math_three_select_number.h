@@ -13,7 +13,6 @@ public:
     MathThreeSelectNumber();
 
     void setup() override;
-    void on_resize() override;
     void on_escape() override { ButtonExit(); }
 
     void Button10() { choose(10); }

@@ -1,29 +1,17 @@
-// three_screen_parts.cpp: backdrops, texts and caption fitting of the three-number screens.
+// three_screen_parts.cpp: caption fitting and the tile shake of the three-number screens.
 #include "screens/three/three_screen_parts.h"
 
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/juice.h"
-#include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
-#include "runtime/platform/system.h"
 #include "runtime/scene/tween.h"
-#include "services/services.h"
 
 namespace tw::three {
 
 namespace {
 constexpr float SHAKE = 16.0f;  // how far a sent-back tile swings, in its parent's units
 }  // namespace
-
-void fit_backdrops(TkScreen& screen) {
-    TkLayout::fit_background(screen.node("SpriteBackground"));
-    TkLayout::fit_background(screen.node("PanelUp"));
-}
-
-void set_texts(TkScreen& screen, const std::vector<std::pair<const char*, const char*>>& texts) {
-    for (const auto& [name, key] : texts) screen.set_text(name, text_or_key(key));
-}
 
 void fit_in_world_box(TkScreen& screen, const std::string& name, const rt::Rect& box) {
     TkNode* n = screen.node(name);
@@ -36,10 +24,6 @@ void fit_in_world_box(TkScreen& screen, const std::string& name, const rt::Rect&
     l->fit_to_box({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}, l->position, 0.0f);
 }
 
-void go(const char* screen) {
-    if (Screens* s = svc::screens()) s->go_to(screen);
-}
-
 void shake_back(rt::Node* tile, rt::Vec2 place) {
     auto tw = Juice::retween(tile);
     if (!tw) return;
@@ -50,13 +34,6 @@ void shake_back(rt::Node* tile, rt::Vec2 place) {
         tw->tween_property(tile, rt::Prop::Position, at + rt::Vec2(SHAKE * f, 0.0f), 0.05f)
             .trans(rt::Trans::Sine).ease(rt::Ease::InOut);
     tw->tween_property(tile, rt::Prop::Position, place, 0.3f).trans(rt::Trans::Back).ease(rt::Ease::Out);
-}
-
-std::string random_praise() {
-    Loc* loc = svc::loc();
-    std::vector<std::string> words = loc ? loc->list("sGoodMessage") : std::vector<std::string>{};
-    if (words.empty()) return "";
-    return words[(size_t)rt::sys::rng().randi_range(0, (int)words.size() - 1)];
 }
 
 }  // namespace tw::three

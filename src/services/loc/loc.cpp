@@ -211,4 +211,11 @@ std::string flat_text_or_key(const std::string& key) {
     return loc ? loc->t_flat(key) : key;
 }
 
+std::string random_list_entry(const std::string& key) {
+    Loc* loc = svc::loc();
+    std::vector<std::string> items = loc ? loc->list(key) : std::vector<std::string>{};
+    if (items.empty()) return "";
+    return items[(size_t)rt::sys::rng().randi_range(0, (int)items.size() - 1)];
+}
+
 }  // namespace tw

@@ -80,5 +80,8 @@ private:
 std::string text_or_key(const std::string& key);
 // text_or_key with line breaks turned into spaces.
 std::string flat_text_or_key(const std::string& key);
+// One entry of the current language's list `key` (the words of praise, the messages after an answer),
+// drawn with the shared generator; empty without the service or without entries.
+std::string random_list_entry(const std::string& key);
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "runtime/platform/log.h"
+#include "screens/math/math_menu_parts.h"
 #include "services/prefs/prefs.h"
 #include "tools/shot/shot_token.h"
 
@@ -37,8 +38,8 @@ bool apply_shot_variant(const ShotVariant& variant, Prefs* prefs) {
         rt::warn("shot: no preferences service, " + std::string(variant.name) + " opens with the stored choices");
         return false;
     }
-    prefs->set_string("selectedOperation", std::string(variant.operation));
-    prefs->set_int("selectedNumber", variant.number);
+    prefs->set_string(MATH_OPERATION_KEY, std::string(variant.operation));
+    prefs->set_int(MATH_NUMBER_KEY, variant.number);
     return true;
 }
 

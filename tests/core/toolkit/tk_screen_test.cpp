@@ -1,16 +1,18 @@
 // Screen base: entry and fade, hit testing with overlapping buttons and blockers, press routing,
-// drag cancel, message dispatch with arguments, missing handlers, resize.
+// drag cancel, message dispatch with arguments, missing handlers, resize, backdrops, texts by key.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_button.h"
 #include "core/toolkit/tk_node.h"
 #include "core/toolkit/tk_screen.h"
 #include "runtime/scene/scene_tree.h"
 #include "runtime/platform/system.h"
 #include "runtime/audio/mixer.h"
+#include "runtime/draw/sprite.h"
 #include "services/audio/audio.h"
 #include "services/services.h"
 #include "toolkit_fixture.h"
@@ -193,6 +195,75 @@ TEST_F(TkScreenTest, NodeLookupFindsLayoutNodesOnly) {
     EXPECT_EQ(screen->label_of("A"), nullptr);
 }
 
+// A background, a title bar with a caption, a panel with a caption of the same name, and a plain box.
+const char* BACKDROP_LAYOUT = R"([
+  {"name": "SpriteBackground", "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}},
+  {"name": "PanelUp", "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]},
+   "children": [{"name": "Title", "text": {"text": "up"}}]},
+  {"name": "Panel", "children": [{"name": "Title", "text": {"text": "panel"}}, {"name": "Note", "text": {"text": "n"}}]},
+  {"name": "Box", "sprite": {"texture": "pics/box.png", "trim": [0, 0, 100, 40]}}
+])";
+
+// Notes the background's stretch as setup() finds it.
+class BackdropScreen : public tw::TkScreen {
+public:
+    explicit BackdropScreen(std::vector<std::string> names = {}) : tw::TkScreen("backdrop_screen") {
+        if (!names.empty()) backdrops = std::move(names);
+    }
+    float stretch_in_setup = 0.0f;
+    void setup() override { stretch_in_setup = node("SpriteBackground")->spr->scale.x; }
+};
+
+float stretch_of(tw::TkScreen* s, const char* name) { return s->node(name)->spr->scale.x; }
+
+std::string text_of(tw::TkScreen* s, const char* name, const rt::Node* under) {
+    tw::TkNode* n = tw::find_tk_node(under, name);
+    return n && n->find_label() ? n->find_label()->text() : "<none>";
+}
+
+TEST_F(TkScreenTest, BackdropsAreStretchedBeforeSetupAndAtEveryResize) {
+    res.write_layout("backdrop_screen", BACKDROP_LAYOUT);
+    auto* s = static_cast<BackdropScreen*>(tree.root()->add_child(std::make_unique<BackdropScreen>()));
+    // At 4:3 a backdrop is as wide as the view over the picture's 1.3 : 1 (4/3 / 1.3).
+    EXPECT_NEAR(s->stretch_in_setup, 1.025641f, 1e-5f);
+    rt::sys::set_view_size({1280, 720});
+    EXPECT_NEAR(stretch_of(s, "SpriteBackground"), 1.367521f, 1e-5f);  // 16:9 over 1.3
+    EXPECT_NEAR(stretch_of(s, "PanelUp"), 1.367521f, 1e-5f);
+    EXPECT_FLOAT_EQ(stretch_of(s, "Box"), 1.0f);  // not a backdrop
+    rt::sys::set_view_size({1024, 768});
+    tree.root()->remove_child(s);
+}
+
+TEST_F(TkScreenTest, AScreenNamesItsOwnBackdrops) {
+    res.write_layout("backdrop_screen", BACKDROP_LAYOUT);
+    auto* s = static_cast<BackdropScreen*>(
+        tree.root()->add_child(std::make_unique<BackdropScreen>(std::vector<std::string>{"Box", "Missing"})));
+    rt::sys::set_view_size({1280, 720});
+    EXPECT_NEAR(stretch_of(s, "Box"), 1.367521f, 1e-5f);
+    EXPECT_FLOAT_EQ(stretch_of(s, "SpriteBackground"), 1.0f);
+    EXPECT_FLOAT_EQ(stretch_of(s, "PanelUp"), 1.0f);
+    rt::sys::set_view_size({1024, 768});
+    tree.root()->remove_child(s);
+}
+
+TEST_F(TkScreenTest, TextsTakeTheirKeysAnywhereOrUnderOneNode) {
+    res.write_layout("backdrop_screen", BACKDROP_LAYOUT);
+    auto* s = static_cast<BackdropScreen*>(tree.root()->add_child(std::make_unique<BackdropScreen>()));
+    const rt::Node* panel = s->node("Panel");
+    // Without the localisation service a text shows its key; a missing node is passed over.
+    s->set_texts({{"Title", "labelTop"}, {"Nowhere", "labelLost"}});
+    EXPECT_EQ(text_of(s, "Title", s->node("PanelUp")), "labelTop");  // the first "Title" in tree order
+    EXPECT_EQ(text_of(s, "Title", panel), "panel");
+    const tw::TkScreen::TextKey under_panel[] = {{"Title", "labelPanel"}, {"Note", "labelNote"}};
+    s->set_texts(under_panel, panel);
+    EXPECT_EQ(text_of(s, "Title", panel), "labelPanel");
+    EXPECT_EQ(text_of(s, "Note", panel), "labelNote");
+    EXPECT_EQ(text_of(s, "Title", s->node("PanelUp")), "labelTop");
+    s->set_text("Note", "7", panel);
+    EXPECT_EQ(text_of(s, "Note", panel), "7");
+    tree.root()->remove_child(s);
+}
+
 // A host with the audio service over stand-in press sounds, and the web viewport.
 struct TkScreenWithServicesTest : ::testing::Test {
     twtest::ToolkitRes res;
@@ -246,6 +317,17 @@ TEST_F(TkScreenWithServicesTest, DispatchPlaysThePressSoundOfAHandledMessage) {
     screen->dispatch("SetLanguage:3");  // the message with its argument chooses the sound
     EXPECT_EQ(host->audio()->voice_index(), (before + 2) % 8);
     screen->dispatch("ButtonMissing");  // no handler: no sound either
+    EXPECT_EQ(host->audio()->voice_index(), (before + 2) % 8);
+}
+
+TEST_F(TkScreenWithServicesTest, ScreensPlayEffectsThroughTheAudioService) {
+    const int before = host->audio()->voice_index();
+    screen->play_sound("win", 1.5f);
+    ASSERT_TRUE(sounds.count("win"));
+    EXPECT_EQ(last_sound(), sounds["win"].get());
+    screen->play_sound_varied("move", 0.06f);
+    ASSERT_TRUE(sounds.count("move"));
+    EXPECT_EQ(last_sound(), sounds["move"].get());
     EXPECT_EQ(host->audio()->voice_index(), (before + 2) % 8);
 }
 

@@ -127,6 +127,19 @@ TEST(PaintResTree, ElementsThatCanNeverBePaintedCountAsDone) {
     EXPECT_TRUE(p->elements[3].is_busy);
     paint_all(game);
     EXPECT_TRUE(p->is_finished());
+
+    // Painted again from the resume panel: the same two stay done, the other four open again.
+    game.go("Level1");
+    p = paint(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->panel_mode(), tw::PaintScreen::PanelMode::RESUME);
+    p->ButtonNextLevel();
+    EXPECT_EQ(p->count_all, 4);
+    for (size_t i = 0; i < p->elements.size(); ++i) {
+        bool never = i == 1 || i == 3;
+        EXPECT_EQ(p->elements[i].is_busy, never) << i;
+        EXPECT_EQ(p->elements[i].status, never ? tw::PaintElement::Status::GOOD : tw::PaintElement::Status::NONE) << i;
+    }
 }
 
 TEST(PaintResTree, TheScreenCountsTheElementsThereAreNotTheFilesCount) {
