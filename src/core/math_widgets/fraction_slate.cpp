@@ -12,12 +12,7 @@ namespace tw {
 namespace {
 
 BmLabel* add_digit_label(rt::Node* parent, const char* name, float centre_y, rt::Color ink) {
-    auto* l = parent->add<BmLabel>(name);
-    l->set_font_name("game_font_50");
-    l->set_text_scale(FractionSlate::DIGIT_SCALE);
-    l->set_anchor(4);
-    l->set_color(ink);
-    l->capture_authored_scale();
+    BmLabel* l = BmLabel::add_to(parent, name, "game_font_50", FractionSlate::DIGIT_SCALE, 4, ink);
     l->position = {0.0f, centre_y + FractionSlate::DIGIT_LIFT};
     return l;
 }

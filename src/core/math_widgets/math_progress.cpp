@@ -10,12 +10,7 @@ namespace tw {
 MathProgress::MathProgress(std::string name) : rt::Node(std::move(name)) {
     z_index = Z_ORDER;
     z_relative = false;
-    _label = add<BmLabel>("Label");
-    _label->set_font_name("game_font_bold_50");
-    _label->set_text_scale(TEXT_SCALE);
-    _label->set_anchor(2);
-    _label->set_color(COLOR);
-    _label->capture_authored_scale();
+    _label = BmLabel::add_to(this, "Label", "game_font_bold_50", TEXT_SCALE, 2, COLOR);
     set_counts(0, 1);
 }
 

@@ -10,11 +10,7 @@ namespace tw {
 NumberApple::NumberApple(int value, const std::string& caption)
     : rt::Node("Number" + std::to_string(value)), _value(value) {
     if (auto tex = rt::load_texture(TEXTURE)) add<rt::Sprite>("Spr", tex);
-    _label = add<BmLabel>("Label");
-    _label->set_font_name("game_font_bold_50");
-    _label->set_text_scale(DIGIT_SCALE);
-    _label->set_anchor(4);
-    _label->capture_authored_scale();
+    _label = BmLabel::add_to(this, "Label", "game_font_bold_50", DIGIT_SCALE, 4);
     _label->position = DIGIT_AT;
     _label->set_text(caption.empty() ? std::to_string(value) : caption);
     _label->fit_to_box(DIGIT_BOX, DIGIT_AT, 0.0f);

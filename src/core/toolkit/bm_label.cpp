@@ -14,6 +14,17 @@ namespace tw {
 
 BmLabel::BmLabel(std::string name) : rt::Node(std::move(name)) {}
 
+BmLabel* BmLabel::add_to(rt::Node* parent, const std::string& name, const std::string& font, float scale, int anchor,
+                         rt::Color color) {
+    auto* l = parent->add<BmLabel>(name);
+    l->set_font_name(font);
+    l->set_text_scale(scale);
+    l->set_anchor(anchor);
+    l->set_color(color);
+    l->capture_authored_scale();
+    return l;
+}
+
 void BmLabel::set_text(const std::string& text) { _text = text; }
 
 void BmLabel::set_font_name(const std::string& name) {

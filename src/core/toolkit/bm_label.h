@@ -21,6 +21,12 @@ public:
 
     explicit BmLabel(std::string name = "Label");
 
+    // Adds a label made in code (not from a layout) under `parent`, in a font at a text scale, which
+    // becomes its designed scale (fit_to_box shrinks from it and never grows past it), with an anchor
+    // (0..8, 4 the centre) and a colour.
+    static BmLabel* add_to(rt::Node* parent, const std::string& name, const std::string& font, float scale,
+                           int anchor, rt::Color color = rt::Color::white());
+
     void set_text(const std::string& text);
     const std::string& text() const { return _text; }
     void set_font_name(const std::string& name);

@@ -285,12 +285,7 @@ void MathGame::celebrate() {
     for (size_t i = 0; i < std::size(CELEBRATION_BURSTS); ++i)
         Fx::good_fill(world, CELEBRATION_BURSTS[i], colours[i % std::size(colours)], Z_CELEBRATION - 1);
     auto make_word = [](rt::Node* parent, const char* name, rt::Color ink) {
-        auto* word = parent->add<BmLabel>(name);
-        word->set_font_name("game_font_bold_50");
-        word->set_text_scale(CELEBRATION_SCALE);
-        word->set_anchor(4);
-        word->set_color(ink);
-        word->capture_authored_scale();
+        BmLabel* word = BmLabel::add_to(parent, name, "game_font_bold_50", CELEBRATION_SCALE, 4, ink);
         word->set_text(text_or_key("labelPaintWellDone"));
         word->fit_to_box(CELEBRATION_BOX, {0, 0}, 0.0f);
         return word;

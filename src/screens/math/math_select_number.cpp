@@ -154,14 +154,9 @@ void MathSelectNumber::pin_card(TkNode* card, const std::string& pin_name, const
         badge->position = {0.0f, card->sprite_box.top() + PIN_DROP + PIN_BADGE_DROP};
         if (pop) Juice::pop_in(badge);
     }
-    auto* pin = card->add<BmLabel>(pin_name);
-    pin->set_font_name("game_font_bold_50");
-    pin->set_text_scale(PIN_SCALE);
-    pin->set_anchor(1);
     rt::Color color = PIN_COLOR;
     if (dimmed) color.a = OTHER_MODE_ALPHA;
-    pin->set_color(color);
-    pin->capture_authored_scale();
+    BmLabel* pin = BmLabel::add_to(card, pin_name, "game_font_bold_50", PIN_SCALE, 1, color);
     pin->set_text(text);
     pin->position = {0.0f, card->sprite_box.top() + PIN_DROP};
     if (pop) Juice::pop_in(pin);

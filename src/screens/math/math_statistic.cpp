@@ -52,12 +52,7 @@ constexpr rt::Rect EMPTY_BOX = {-470.0f, -150.0f, 540.0f, 320.0f};
 constexpr float EMPTY_SCALE = 5.0f;
 
 BmLabel* add_label(rt::Node* parent, const char* font, float scale, rt::Color color, const std::string& text) {
-    auto* l = parent->add<BmLabel>("Label");
-    l->set_font_name(font);
-    l->set_text_scale(scale);
-    l->set_anchor(7);
-    l->set_color(color);
-    l->capture_authored_scale();
+    BmLabel* l = BmLabel::add_to(parent, "Label", font, scale, 7, color);
     l->set_text(text);
     return l;
 }
@@ -184,12 +179,7 @@ void MathStatistic::add_bar(int run, int side, float value, const std::string& c
 // A friendly line on the empty chart, so a child does not wonder where the bars went.
 void MathStatistic::add_empty_note() {
     rt::Node* bars = _bars.get();
-    auto* note = bars->add<BmLabel>("EmptyNote");
-    note->set_font_name("game_font_bold_50");
-    note->set_text_scale(EMPTY_SCALE);
-    note->set_anchor(4);
-    note->set_color(LABEL_COLOR);
-    note->capture_authored_scale();
+    BmLabel* note = BmLabel::add_to(bars, "EmptyNote", "game_font_bold_50", EMPTY_SCALE, 4, LABEL_COLOR);
     note->set_text(text_or_key("labelStatsNoResults"));
     note->position = {EMPTY_BOX.x + EMPTY_BOX.w / 2.0f, EMPTY_BOX.y + EMPTY_BOX.h / 2.0f};
     note->fit_to_box(EMPTY_BOX, note->position, 0.0f);

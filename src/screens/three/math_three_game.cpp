@@ -92,12 +92,7 @@ void MathThreeGame::add_feedback_nodes() {
     progress->label()->set_text_scale(PROGRESS_SCALE);
     progress->label()->authored_scale = PROGRESS_SCALE;
     _progress = progress->ref();
-    auto* word = world->add<BmLabel>("Praise");
-    word->set_font_name("game_font_bold_50");
-    word->set_text_scale(PRAISE_SCALE);
-    word->set_anchor(4);
-    word->set_color(PRAISE_COLOR);
-    word->capture_authored_scale();
+    BmLabel* word = BmLabel::add_to(world, "Praise", "game_font_bold_50", PRAISE_SCALE, 4, PRAISE_COLOR);
     word->position = {PRAISE_BOX.x + PRAISE_BOX.w / 2.0f, PRAISE_BOX.y + PRAISE_BOX.h / 2.0f};
     word->visible = false;
     _praise = word->ref();

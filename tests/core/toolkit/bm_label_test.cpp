@@ -1,4 +1,5 @@
-// Labels: line splitting, the per-line fallback decision, centring on whole atlas pixels, fitting.
+// Labels: line splitting, the per-line fallback decision, centring on whole atlas pixels, fitting, labels
+// made in code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +130,21 @@ TEST_F(BmLabelTest, FittingNeverGrowsNorShrinksBelowMinimum) {
     l.set_text("Hi");
     l.fit_to_box({-100, -50, 200, 100}, {0, 0});
     EXPECT_FLOAT_EQ(l.text_scale(), 2.0f);  // a shorter text restores the designed size
+}
+
+TEST_F(BmLabelTest, ALabelMadeInCodeKeepsTheScaleItWasMadeAtAsItsDesign) {
+    rt::Node parent("Card");
+    BmLabel* l = BmLabel::add_to(&parent, "Pin", "game_font_bold_50", 3.0f, 1, {0.5f, 0.25f, 0.0f, 0.6f});
+    ASSERT_EQ(parent.find_child("Pin"), l);
+    EXPECT_EQ(l->font_name(), "game_font_bold_50");
+    EXPECT_EQ(l->anchor(), 1);
+    EXPECT_EQ(l->color(), rt::Color(0.5f, 0.25f, 0.0f, 0.6f));
+    // A later change of scale is not the design: fitting into ample room comes back to 3.
+    l->set_text("Hi");
+    l->set_text_scale(6.0f);
+    l->fit_to_box({-400, -200, 800, 400}, {0, 0});
+    EXPECT_FLOAT_EQ(l->text_scale(), 3.0f);
+    EXPECT_EQ(BmLabel::add_to(&parent, "Plain", "game_font_50", 2.0f, 4)->color(), rt::Color(1, 1, 1, 1));
 }
 
 TEST_F(BmLabelTest, RoomDependsOnAnchor) {
