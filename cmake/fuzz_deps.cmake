@@ -7,9 +7,9 @@ if(NOT EXISTS "${TW_FUZZ_DEPS}/lib/libmpg123.a")
 endif()
 add_library(tw_fuzz_stb STATIC ${CMAKE_SOURCE_DIR}/fuzz/stb_impl.c)
 target_include_directories(tw_fuzz_stb SYSTEM PUBLIC /usr/include/stb)
-# stb's own code is not ours to tidy; its warnings would bury the game's. The known reports of it
-# (fuzz/ubsan.supp) must be recoverable to be suppressed; every other check still ends the run.
-target_compile_options(tw_fuzz_stb PRIVATE -w -fsanitize-recover=float-cast-overflow,shift-base,signed-integer-overflow)
+# stb's own code is not ours to tidy; its warnings would bury the game's. Its sanitizer reports end the run
+# like any other: the readers refuse the inputs that led to the known ones (audio's vorbis_headers.cpp).
+target_compile_options(tw_fuzz_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS tw_fuzz_stb)
 add_library(PkgConfig::MPG123 STATIC IMPORTED)
 set_target_properties(PkgConfig::MPG123 PROPERTIES IMPORTED_LOCATION "${TW_FUZZ_DEPS}/lib/libmpg123.a"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -118,6 +119,92 @@ void reseal_ogg_pages(std::string& bytes) {
         for (int k = 0; k < 4; ++k) b[pos + 22 + k] = static_cast<unsigned char>(crc >> (8 * k));
         pos += page;
     }
+}
+
+// Vorbis header fields, packed from the lowest bit of each byte up.
+class VorbisBits {
+public:
+    VorbisBits& put(uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i, ++_bit) {
+            if (_bit % 8 == 0) _bytes += '\0';
+            if ((value >> i) & 1) _bytes.back() = static_cast<char>(_bytes.back() | (1 << (_bit % 8)));
+        }
+        return *this;
+    }
+    const std::string& bytes() const { return _bytes; }
+
+private:
+    std::string _bytes;
+    size_t _bit = 0;
+};
+
+// A codebook of `entries` with the given codeword lengths (one per entry, not sparse), and with a value
+// table of `values` zeros (4 bits each) when `lookup` is 1 or 2.
+void put_codebook(VorbisBits& b, uint32_t dimensions, uint32_t entries, const std::vector<int>& lengths, int lookup,
+                  uint32_t values) {
+    b.put(0x564342, 24).put(dimensions, 16).put(entries, 24).put(0, 1).put(0, 1);
+    for (int length : lengths) b.put(static_cast<uint32_t>(length - 1), 5);
+    b.put(static_cast<uint32_t>(lookup), 4);
+    if (lookup == 0) return;
+    b.put(0, 32).put(0, 32).put(3, 4).put(0, 1);
+    for (uint32_t i = 0; i < values; ++i) b.put(0, 4);
+}
+
+// One Ogg page holding whole packets (checksum left for reseal_ogg_pages).
+std::string ogg_page(const std::vector<std::string>& packets, int flags, int sequence) {
+    std::string lacing, body;
+    for (const std::string& p : packets) {
+        for (size_t left = p.size();; left -= 255) {
+            lacing += static_cast<char>(left < 255 ? left : 255);
+            if (left < 255) break;
+        }
+        body += p;
+    }
+    std::string page = "OggS";
+    page += '\0';
+    page += static_cast<char>(flags);
+    page += std::string(8, '\0');   // granule position
+    page += std::string("\x2a\0\0\0", 4);  // stream serial
+    put_u32(page, static_cast<uint32_t>(sequence));
+    put_u32(page, 0);               // checksum
+    page += static_cast<char>(lacing.size());
+    return page + lacing + body;
+}
+
+// A mono 8 kHz Vorbis file whose setup header holds a plain codebook, then the one that `codebook`
+// writes, and one floor, residue, mapping and mode that stb_vorbis takes. The floor reads one value with
+// the second codebook, and the one audio packet has it read all ones: a codeword no table lookup finds,
+// so the decoder searches the codebook's codewords one by one.
+std::string vorbis_file(const std::function<void(VorbisBits&)>& codebook) {
+    std::string id = std::string("\x01vorbis", 7);
+    put_u32(id, 0);  // version
+    id += '\x01';    // channels
+    put_u32(id, 8000);
+    for (int i = 0; i < 3; ++i) put_u32(id, 0);  // bit rates
+    id += '\x88';                                // both block sizes 256
+    id += '\x01';
+    std::string comments = std::string("\x03vorbis", 7);
+    put_u32(comments, 4);
+    comments += "test";
+    put_u32(comments, 0);
+    comments += '\x01';
+    VorbisBits b;
+    b.put(1, 8);  // two codebooks
+    put_codebook(b, 1, 2, {1, 1}, 0, 0);
+    codebook(b);
+    b.put(0, 6).put(0, 16);                                                   // time domain
+    // Floor 1: one partition of class 0 (one value, read with codebook 1), 4 range bits, the value at x 8.
+    b.put(0, 6).put(1, 16).put(1, 5).put(0, 4).put(0, 3).put(0, 2).put(2, 8).put(0, 2).put(4, 4).put(8, 4);
+    b.put(0, 6).put(0, 16).put(0, 24).put(0, 24).put(0, 24).put(0, 6).put(0, 8).put(0, 3).put(0, 1);  // residue
+    b.put(0, 6).put(0, 16).put(0, 1).put(0, 1).put(0, 2).put(0, 8).put(0, 8).put(0, 8);  // mapping
+    b.put(0, 6).put(0, 1).put(0, 16).put(0, 16).put(0, 8);                    // mode
+    b.put(1, 1);                                                              // framing
+    VorbisBits audio;
+    audio.put(0, 1).put(1, 1).put(0, 8).put(0, 8).put(0xFFFFFFFF, 32);  // audio; floor used, its ends at 0
+    std::string file = ogg_page({id}, 0x02, 0) + ogg_page({comments, "\x05vorbis" + b.bytes()}, 0, 1) +
+                       ogg_page({audio.bytes()}, 0x04, 2);
+    reseal_ogg_pages(file);
+    return file;
 }
 
 // Upward zero crossings of one channel, which count a tone's periods.
@@ -384,6 +471,46 @@ TEST_F(AudioDecodeTest, DamagedOggCodebooksAreRefusedWithoutLeaking) {
         warnings.clear();
         EXPECT_EQ(rt::load_ogg(bytes, "music/x.ogg"), nullptr) << "flip at " << at;
         EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST_F(AudioDecodeTest, OggCodebooksThatOverflowTheDecodersArithmeticAreRefused) {
+    // stb_vorbis sizes a lookup-1 codebook with pow() converted to int, and matches the codewords of a
+    // small codebook against (1 << length) - 1 in int: both overflow (undefined in C) on headers that
+    // are otherwise well formed. Such codebooks are refused before it reads them; their neighbours play.
+    using Book = std::function<void(VorbisBits&)>;
+    struct Case {
+        const char* what;
+        bool plays;
+        Book book;
+    } cases[] = {
+        {"two 1-bit codewords", true, [](VorbisBits& b) { put_codebook(b, 1, 2, {1, 1}, 0, 0); }},
+        {"a 3 x 3 lookup-1 grid", true, [](VorbisBits& b) { put_codebook(b, 2, 9, {1, 2, 3, 4, 5, 6, 7, 8, 8}, 1, 3); }},
+        {"a lookup-2 table", true, [](VorbisBits& b) { put_codebook(b, 2, 2, {1, 1}, 2, 4); }},
+        {"19 dimensions over one entry", true, [](VorbisBits& b) { put_codebook(b, 19, 1, {1}, 1, 1); }},
+        {"20 dimensions over one entry", false, [](VorbisBits& b) { put_codebook(b, 20, 1, {1}, 1, 1); }},
+        {"31 dimensions over one entry", false, [](VorbisBits& b) { put_codebook(b, 31, 1, {1}, 1, 1); }},
+        {"a 30-bit codeword", true, [](VorbisBits& b) { put_codebook(b, 1, 2, {1, 30}, 0, 0); }},
+        {"a 31-bit codeword", false, [](VorbisBits& b) { put_codebook(b, 1, 2, {1, 31}, 0, 0); }},
+        {"ordered codewords of 31 bits", false,
+         [](VorbisBits& b) { b.put(0x564342, 24).put(1, 16).put(2, 24).put(1, 1).put(30, 5).put(2, 2).put(0, 4); }},
+        {"a value table longer than the header", false,
+         [](VorbisBits& b) {
+             b.put(0x564342, 24).put(1, 16).put(0xFFFFFF, 24).put(1, 1).put(0, 5).put(0xFFFFFF, 24);
+             b.put(2, 4).put(0, 32).put(0, 32).put(3, 4).put(0, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        auto stream = rt::load_ogg(vorbis_file(c.book), "music/crafted.ogg");
+        EXPECT_EQ(stream != nullptr, c.plays) << c.what;
+        if (c.plays) {
+            EXPECT_TRUE(warnings.empty()) << c.what << ": " << (warnings.empty() ? "" : warnings[0]);
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("music/crafted.ogg"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("codebook 1"), std::string::npos) << c.what << ": " << warnings[0];
     }
 }
 

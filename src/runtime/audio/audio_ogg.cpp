@@ -1,7 +1,8 @@
 // audio_ogg.cpp: Ogg Vorbis streams decoded on the fly by stb_vorbis from bytes held in memory. Before
 // stb_vorbis sees the bytes, every Ogg page is checked (framing, sizes, CRC) and a file with any bad
 // page is refused: the decoder only ever reads whole, intact pages, and a damaged or cut-off file is
-// reported at load instead of breaking off somewhere in the middle of the music.
+// reported at load instead of breaking off somewhere in the middle of the music; then its Vorbis headers
+// are checked (vorbis_headers.h).
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -13,16 +14,12 @@
 #include <vector>
 
 #include "runtime/audio/mixer.h"
+#include "runtime/audio/vorbis_headers.h"
 #include "runtime/platform/log.h"
 
 namespace rt {
 
 namespace {
-
-// Highest sample rate a stream may declare; the resampler's work grows with it.
-constexpr uint64_t MAX_RATE = 384000;
-// stb_vorbis's own channel limit (STB_VORBIS_MAX_CHANNELS, which only its implementation part defines).
-constexpr int MAX_CHANNELS = 16;
 
 // The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0; `crc`
 // carries a running value from one piece of the page to the next.
@@ -66,92 +63,6 @@ size_t intact_pages_length(const std::string& bytes) {
         pos += page;
     }
     return pos;
-}
-
-// The first two packets of the first logical stream (identification and comment headers), put
-// together from the lacing values of its pages; fewer when the file ends first.
-std::vector<std::string> header_packets(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::vector<std::string> packets;
-    std::string current;
-    uint32_t serial = 0;
-    for (size_t pos = 0; pos + 27 <= bytes.size() && packets.size() < 2;) {
-        const unsigned char* p = b + pos;
-        const size_t segments = p[26];
-        const uint32_t page_serial = static_cast<uint32_t>(p[14]) | (static_cast<uint32_t>(p[15]) << 8) |
-                                     (static_cast<uint32_t>(p[16]) << 16) | (static_cast<uint32_t>(p[17]) << 24);
-        if (pos == 0) serial = page_serial;
-        size_t body = pos + 27 + segments;
-        for (size_t i = 0; i < segments; ++i) {
-            const size_t lace = p[27 + i];
-            if (page_serial == serial && packets.size() < 2) {
-                current.append(reinterpret_cast<const char*>(b + body), lace);
-                if (lace < 255) {  // a lacing value under 255 ends the packet
-                    packets.push_back(std::move(current));
-                    current.clear();
-                }
-            }
-            body += lace;
-        }
-        pos = body;
-    }
-    return packets;
-}
-
-// Whether every page belongs to the first page's logical stream. stb_vorbis does not tell streams
-// apart, so the pages of a second one would be decoded as part of the first and play as noise.
-bool one_stream(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t pos = 0; pos + 27 <= bytes.size();) {
-        const unsigned char* p = b + pos;
-        if (std::memcmp(p + 14, b + 14, 4) != 0) return false;
-        size_t page = 27 + p[26];
-        for (size_t i = 0; i < p[26]; ++i) page += p[27 + i];
-        pos += page;
-    }
-    return true;
-}
-
-// Little-endian 32-bit value at `at`, as 64 bits so sums of sizes cannot wrap.
-uint64_t packet_u32(const std::string& s, size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    return static_cast<uint64_t>(p[0]) | (static_cast<uint64_t>(p[1]) << 8) | (static_cast<uint64_t>(p[2]) << 16) |
-           (static_cast<uint64_t>(p[3]) << 24);
-}
-
-// Checks the Vorbis identification and comment headers before stb_vorbis reads them: it trusts their
-// length fields (a comment count past the packet makes it allocate gigabytes, and a failed allocation
-// there crashes its clean-up), so every length must fit in the packet. Also refuses a second logical
-// stream. Runs on bytes whose pages are all intact; empty when sound, else why not.
-std::string check_vorbis_headers(const std::string& bytes) {
-    std::vector<std::string> packets = header_packets(bytes);
-    if (packets.size() < 2) return "missing Vorbis headers";
-    const std::string& id = packets[0];
-    if (id.size() < 30 || id.compare(0, 7, "\x01vorbis") != 0) return "bad identification header";
-    const int channels = static_cast<unsigned char>(id[11]);
-    const uint64_t rate = packet_u32(id, 12);
-    if (channels < 1 || channels > MAX_CHANNELS) return std::to_string(channels) + " channels";
-    if (rate < 1 || rate > MAX_RATE) return "sample rate " + std::to_string(rate);
-    const std::string& c = packets[1];
-    if (c.size() < 7 || c.compare(0, 7, "\x03vorbis") != 0) return "bad comment header";
-    uint64_t at = 7;
-    auto take_field = [&](uint64_t& len) {
-        if (at + 4 > c.size()) return false;
-        len = packet_u32(c, at);
-        at += 4;
-        return true;
-    };
-    uint64_t vendor = 0, count = 0;
-    if (!take_field(vendor) || at + vendor > c.size()) return "bad comment header";
-    at += vendor;
-    if (!take_field(count) || count > (c.size() - at) / 4) return "bad comment header";
-    for (uint64_t i = 0; i < count; ++i) {
-        uint64_t len = 0;
-        if (!take_field(len) || at + len > c.size()) return "bad comment header";
-        at += len;
-    }
-    if (!one_stream(bytes)) return "more than one logical stream";
-    return {};
 }
 
 class OggStream : public AudioStream {
