@@ -4,8 +4,9 @@
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]     targets by short name (png, prefs, ...); default all
 #   FUZZ_RUNS=N    run each target for N executions instead of a time
 #   FUZZ_JOBS=N    run N targets at once (default 1)
-# Seeds come from the baked resource tree (build/res, made by the normal build) and fuzz/seeds/; what a
-# target finds goes to build-fuzz/findings/<target>/, its grown corpus stays in build-fuzz/corpus/<target>/.
+# Seeds come from the baked resource tree (build/res, made by the normal build), fuzz/seeds/ and the PNGs
+# of fuzz/make_png_seeds.py; the picture targets also get fuzz/png.dict. What a target finds goes to
+# build-fuzz/findings/<target>/, its grown corpus stays in build-fuzz/corpus/<target>/.
 # Exit status 1 when any target found a crash, leak, timeout or out-of-memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,10 +42,13 @@ run_one() {
   # Sound targets get their headers and a few dozen frames (our Ogg files' first sound page ends near 8.4 KB):
   # a whole file decoded per run made them a hundred times slower.
   case "$name" in png|paint_thumb|wav) max_len=65536 ;; ogg) max_len=12288 ;; mp3) max_len=2048 ;; esac
+  # The picture targets share a dictionary of PNG's chunk names and header fields.
+  local dict=()
+  case "$name" in png|paint_thumb) dict=(-dict=fuzz/png.dict) ;; esac
   local start=$SECONDS
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions="$PWD/fuzz/ubsan.supp" \
-    "$exe" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$exe" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" "${dict[@]}" -print_final_stats=1 \
     -artifact_prefix="$found/" "build-fuzz/corpus/$name" >"build-fuzz/findings/$name.log" 2>&1 || true
   local runs edges findings
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/findings/$name.log" | grep -o '[0-9]*$' || true)

@@ -33,6 +33,36 @@ rt::Image make_image(int w, int h, std::initializer_list<std::vector<int>> pixel
     return img;
 }
 
+// A PNG chunk (checksum left zero: the decoder does not read it).
+std::string png_chunk(const char* kind, const std::string& data) {
+    std::string c;
+    for (int shift = 24; shift >= 0; shift -= 8) c += static_cast<char>(data.size() >> shift);
+    return c + kind + data + std::string(4, '\0');
+}
+
+// An 8-bit palette picture one row high: `rgb` holds the palette's colours, `indices` the pixels. The
+// data is a zlib stream of one stored block.
+std::string palette_png(const std::string& rgb, const std::string& indices) {
+    const std::string row = std::string(1, '\0') + indices;  // filter type 0
+    uint32_t a = 1, b = 0;
+    for (unsigned char ch : row) {
+        a = (a + ch) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t adler = b << 16 | a;
+    std::string z = "\x78\x01\x01";
+    z += static_cast<char>(row.size() & 0xFF);
+    z += static_cast<char>(row.size() >> 8);
+    z += static_cast<char>(~row.size() & 0xFF);
+    z += static_cast<char>((~row.size() >> 8) & 0xFF);
+    z += row;
+    for (int shift = 24; shift >= 0; shift -= 8) z += static_cast<char>(adler >> shift);
+    std::string header("\0\0\0\0\0\0\0\x01\x08\x03\0\0\0", 13);
+    header[3] = static_cast<char>(indices.size());
+    return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("PLTE", rgb) + png_chunk("IDAT", z) +
+           png_chunk("IEND", "");
+}
+
 }  // namespace
 
 TEST(Image, PngRoundTripKeepsEveryByteIncludingAlpha) {
@@ -269,4 +299,21 @@ TEST(Image, ASizedDecodeTakesOnlyThatSizeAndRefusesOthersFromTheHeader) {
         ASSERT_EQ(log.lines.size(), 1u) << c.name;
         EXPECT_NE(log.lines[0].find(c.told), std::string::npos) << log.lines[0];
     }
+}
+
+TEST(Image, IndicesPastAShortPaletteAreBlackAtEveryDecode) {
+    // stb_image looks such an index up in stack memory it never filled; a full palette decoded just
+    // before leaves its colours there, so the short one would show them.
+    std::string orange;
+    for (int i = 0; i < 256; ++i) orange += "\xff\xc8\x64";
+    const std::string indices("\x00\x01\x05\xc8", 4);
+    auto full = rt::decode_png(palette_png(orange, indices), "full");
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(px(*full, 3, 0), (std::vector<int>{255, 200, 100, 255}));
+    auto short_one = rt::decode_png(palette_png("\x10\x20\x30\x40\x50\x60", indices), "short");
+    ASSERT_TRUE(short_one.has_value());
+    EXPECT_EQ(px(*short_one, 0, 0), (std::vector<int>{16, 32, 48, 255}));
+    EXPECT_EQ(px(*short_one, 1, 0), (std::vector<int>{64, 80, 96, 255}));
+    EXPECT_EQ(px(*short_one, 2, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(px(*short_one, 3, 0), (std::vector<int>{0, 0, 0, 255}));
 }

@@ -22,6 +22,12 @@ constexpr int64_t MAX_PIXELS = 64ll * 1024 * 1024;
 
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+// Big-endian 32-bit value at `at`.
+uint32_t be32(std::string_view bytes, size_t at) {
+    auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
 // Empty when every chunk up to IEND lies inside the bytes, else what is wrong. stb_image takes a chunk's
 // length on trust and reserves room for a whole claimed IDAT before it reads one byte of it, so a single
 // damaged length field in a small file asked for gigabytes. And it reads an empty first IDAT through a
@@ -31,8 +37,7 @@ std::string png_chunk_problem(std::string_view bytes) {
     bool data_seen = false;
     // A chunk's length and kind are 8 bytes; stb acts on them even when the checksum after is cut off.
     while (bytes.size() - at >= 8) {
-        auto byte = [&](size_t i) { return (uint32_t)(unsigned char)bytes[at + i]; };
-        uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        uint32_t length = be32(bytes, at);
         std::string_view kind = bytes.substr(at + 4, 4);
         if (kind == "IDAT" && length == 0 && !data_seen) return "an empty first data chunk";
         if (bytes.size() - at < 12) break;
@@ -42,6 +47,42 @@ std::string png_chunk_problem(std::string_view bytes) {
         if (kind == "IEND") return {};
     }
     return {};  // cut short between chunks: stb reports what is missing
+}
+
+// The bytes with every palette that is shorter than its picture's bit depth can index padded with
+// opaque black, or empty when no palette is short. stb_image looks up an index past the palette in stack
+// memory it never filled, so such a picture came out in other colours at each decode (the fuzz target
+// caught two decodes of one file differing); libpng shows those pixels black too. Chunks are known to lie
+// inside the bytes (png_chunk_problem). Chunk checksums are not rewritten: stb_image does not read them.
+std::string pad_short_palettes(std::string_view bytes) {
+    std::string out;
+    size_t at = sizeof PNG_SIGNATURE, copied = 0;
+    int depth = 0;
+    bool header_seen = false, indexed = false;
+    while (bytes.size() - at >= 12) {
+        const uint32_t length = be32(bytes, at);
+        const std::string_view kind = bytes.substr(at + 4, 4);
+        if (kind == "IHDR" && !header_seen && length == 13) {
+            header_seen = true;
+            depth = (unsigned char)bytes[at + 16];
+            indexed = bytes[at + 17] == 3;
+        }
+        const bool known_depth = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        if (kind == "PLTE" && indexed && known_depth && length > 0 && length % 3 == 0 && length / 3 < (1u << depth)) {
+            const uint32_t full = 3u << depth;
+            out.append(bytes.substr(copied, at - copied));
+            for (int shift = 24; shift >= 0; shift -= 8) out += (char)(full >> shift);
+            out.append(bytes.substr(at + 4, 4 + (size_t)length));
+            out.append(full - length, '\0');
+            out.append(4, '\0');  // checksum
+            copied = at + 12 + (size_t)length;
+        }
+        if (kind == "IEND") break;
+        at += 12 + (size_t)length;
+    }
+    if (copied == 0) return {};
+    out.append(bytes.substr(copied));
+    return out;
 }
 
 // Converts a 0..1 component to a byte, rounding to nearest.
@@ -108,6 +149,8 @@ std::optional<Image> decode(std::string_view bytes, const std::string& what, int
         warn("image " + what + ": damaged PNG (" + problem + ")");
         return std::nullopt;
     }
+    const std::string padded = pad_short_palettes(bytes);
+    if (!padded.empty()) bytes = padded;
     auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int len = (int)bytes.size();
     int w = 0, h = 0, channels = 0;
