@@ -457,20 +457,28 @@ TEST_F(AudioDecodeTest, OggHeadersWithLengthsPastTheirPacketAreRefused) {
 }
 
 TEST_F(AudioDecodeTest, DamagedOggCodebooksAreRefusedWithoutLeaking) {
-    // One bit flipped in a codebook of the setup header sends stb_vorbis down an error path that left
-    // its temporary codebook memory behind; the sanitizer build's leak check fails the program if any
-    // is lost again.
-    const std::string good = read_fixture("tone_mono_44100.ogg");
-    const size_t setup = good.find("\x05vorbis");
-    ASSERT_NE(setup, std::string::npos);
-    const std::pair<size_t, int> flips[] = {{193, 0x10}, {207, 0x20}};  // offset in the setup packet, bit
-    for (const auto& [at, bit] : flips) {
-        std::string bytes = good;
-        bytes[setup + at] = static_cast<char>(bytes[setup + at] ^ bit);
-        reseal_ogg_pages(bytes);
+    // Codeword lengths that overfill the code tree make stb_vorbis give up inside a codebook, on an error
+    // path that left its temporary codebook memory behind (sparse codebooks keep their lengths there);
+    // the sanitizer build's leak check fails the program if any is lost again.
+    const std::function<void(VorbisBits&)> overfull[] = {
+        [](VorbisBits& b) { put_codebook(b, 1, 3, {1, 1, 1}, 0, 0); },
+        [](VorbisBits& b) {
+            b.put(0x564342, 24).put(1, 16).put(16, 24).put(0, 1).put(1, 1);  // sparse, 16 entries
+            for (int entry = 0; entry < 16; ++entry) {
+                if (entry < 3) {
+                    b.put(1, 1).put(0, 5);  // present, 1 bit
+                } else {
+                    b.put(0, 1);
+                }
+            }
+            b.put(0, 4);
+        },
+    };
+    for (const auto& book : overfull) {
         warnings.clear();
-        EXPECT_EQ(rt::load_ogg(bytes, "music/x.ogg"), nullptr) << "flip at " << at;
-        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(rt::load_ogg(vorbis_file(book), "music/x.ogg"), nullptr);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no readable Vorbis stream"), std::string::npos) << warnings[0];
     }
 }
 

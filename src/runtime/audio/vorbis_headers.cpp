@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -209,8 +210,8 @@ std::string check_codebook(BitReader& in, int index) {
     return {};
 }
 
-}  // namespace
-
+// Checks the codebooks of a setup header packet (packet type 5, "vorbis", then the codebook count); the
+// floors, residues, mappings and modes after them are left to stb_vorbis, which checks them itself.
 std::string check_vorbis_setup(std::string_view packet) {
     if (packet.size() < 7 || packet.substr(0, 7) != std::string_view("\x05vorbis", 7)) return "bad setup header";
     BitReader in(packet.substr(7));
@@ -220,6 +221,8 @@ std::string check_vorbis_setup(std::string_view packet) {
         if (std::string problem = check_codebook(in, static_cast<int>(i)); !problem.empty()) return problem;
     return {};
 }
+
+}  // namespace
 
 std::string check_vorbis_headers(const std::string& bytes) {
     std::vector<std::string> packets = header_packets(bytes);

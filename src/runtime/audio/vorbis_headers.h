@@ -3,15 +3,11 @@
 // safely, so a damaged or hostile file is reported and never decoded.
 #pragma once
 #include <string>
-#include <string_view>
 
 namespace rt {
 
-// Checks the identification, comment and setup headers of bytes whose Ogg pages are all intact, and
-// that every page belongs to one logical stream. Empty when sound, else why not.
+// Checks the identification, comment and setup headers (the setup's codebooks) of bytes whose Ogg pages
+// are all intact, and that every page belongs to one logical stream. Empty when sound, else why not.
 std::string check_vorbis_headers(const std::string& bytes);
-// Checks the codebooks of one setup header packet (starting with its packet type 5 and "vorbis").
-// Empty when sound, else why not.
-std::string check_vorbis_setup(std::string_view packet);
 
 }  // namespace rt
