@@ -6,8 +6,8 @@
 // unlocks the sound and fetches one track at a time, Settings and a language work and survive a reload,
 // the app manifest and its icons, the offline start from the service worker's copy (a level with its
 // pictures, music after a press), a new build served later runs after the next reload without mixing
-// with the old one, and upright on a phone and a tablet the game asks to be turned and ignores taps
-// until it is. A case an engine cannot run is said so, with the equivalent it runs instead.
+// with the old one, a second tab is told the game is already open while a reload of the first is not,
+// and upright on a phone and a tablet the game asks to be turned and ignores taps until it is. A case an engine cannot run is said so, with the equivalent it runs instead.
 // Usage: node tests/web/browser_test.mjs SITE_DIR OUT_DIR [ENGINE...]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -261,6 +261,31 @@ async function runCases(e, dir) {
   const tagged = server.since(mark).filter((r) => /[?&]b=/.test(r.query));
   check(tagged.length > 0 && tagged.every((r) => r.query.includes(nextBuild)), `${N}: the new build's page asks for its own build's files only`);
   server.site = path.resolve(site);
+
+  // --- one game per stored folder: a second tab is told the game is open; a reload is not -----------
+  const openMessage = (tab) => tab.eval(() => {
+    const box = document.querySelector('[role=alert]');
+    return box ? box.textContent : '';
+  });
+  if (e.can.tabs) {
+    const cfgBeforeTab = await readFs(CFG);
+    const tab = await e.openTab();
+    await tab.goto(server.url + '?dev');
+    const told = await waitFor(async () => (await openMessage(tab)).includes('Tintwise is already open'), 15000, 'the second tab\'s message');
+    check(told, `${N}: a second tab of the game says it is already open`);
+    await tab.screenshot(path.join(dir, '5b_second_tab.png'));
+    check(await tab.eval(() => Module.twSecondCopy === true), `${N}: the second tab runs as the second copy, which saves nothing`);
+    // The first tab is reloaded while the second still waits for the lock: it plays, with no message.
+    await e.reload();
+    check(await gameStarted(), `${N}: with a second tab open, a reload of the first starts the game`);
+    const firstKeeps = await waitFor(() => e.eval(() => typeof Module !== 'undefined' && Module.twSecondCopy === false), 10000, 'the lock');
+    check(firstKeeps && (await openMessage(e)) === '', `${N}: the reloaded first tab takes the lock and is not told the game is open elsewhere`);
+    check(cfgBeforeTab === await readFs(CFG), `${N}: the second tab changed no stored preference`);
+    await tab.close();
+  } else {
+    note(`${N}: no second tab through its driver; checked instead that the reloaded tab is not taken for a second copy`);
+    check((await openMessage(e)) === '', `${N}: the reloaded tab is not told the game is open elsewhere`);
+  }
 
   const errs = await errors();
   check(errs.length === 0, `${N}: the page logs no errors` + (errs.length ? ': ' + errs.join(' | ') : ''));

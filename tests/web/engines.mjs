@@ -40,7 +40,7 @@ export async function chromium() {
   let context = null, page = null, opened = 0;
   const engine = {
     name: 'chromium',
-    can: { touch: true, installCheck: true, viewportScale: true },
+    can: { touch: true, installCheck: true, viewportScale: true, tabs: true },
     async open({ width, height, scale = 1, touch = false }) {
       if (context) await context.close();
       context = await pw.launchPersistentContext(path.join(profiles, String(opened++)), {
@@ -49,6 +49,11 @@ export async function chromium() {
       page = context.pages()[0] || await context.newPage();
     },
     ...pageCalls(() => page),
+    // Another tab of the same profile: the same origin's storage and locks, as a second tab a child opens.
+    async openTab() {
+      const tab = await context.newPage();
+      return { ...pageCalls(() => tab), close: () => tab.close() };
+    },
     setViewport: (width, height) => page.setViewportSize({ width, height }),
     // Chromium's own verdict on installing the page as an app: the list of reasons it cannot.
     async installErrors() {
@@ -81,7 +86,7 @@ export async function firefox() {
   let context = null, page = null, touch = false;
   const engine = {
     name: 'firefox',
-    can: { touch: true, installCheck: false, viewportScale: true },
+    can: { touch: true, installCheck: false, viewportScale: true, tabs: true },
     async open({ width, height, scale = 1, touch: t = false }) {
       if (context) await context.close();
       context = await browser.createBrowserContext();
@@ -90,6 +95,11 @@ export async function firefox() {
       await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     },
     ...pageCalls(() => page),
+    // Another tab of the same context: the same origin's storage and locks.
+    async openTab() {
+      const tab = await context.newPage();
+      return { ...pageCalls(() => tab), close: () => tab.close() };
+    },
     setViewport: (width, height) => page.setViewport({ width, height, hasTouch: touch }),
     installErrors: async () => null,
     async close() { await browser.close(); },
