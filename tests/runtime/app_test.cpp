@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "runtime/platform/app.h"
+#include "runtime/audio/mixer.h"
 #include "runtime/draw/canvas.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
@@ -386,4 +390,28 @@ TEST(AppHeadless, SeveralAppsOneAfterAnotherLeaveNothingBehind) {
     }
     EXPECT_EQ(live_node_count(), nodes_before);
     EXPECT_EQ(App::current(), nullptr);
+}
+
+TEST(AppWindow, TheAudioDeviceOpensOnlyAfterTheFirstFrame) {
+    // SDL's dummy drivers (set under CTest): a window drawn in software, a device thread without sound.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Mixer::get().close();
+    twtest::TempDir user;
+    AppConfig c;
+    c.width = 320;
+    c.height = 200;
+    c.res_dir = twtest::res_dir();
+    c.user_dir = user.path();
+    {
+        App app;
+        ASSERT_TRUE(app.init(c));
+        EXPECT_FALSE(Mixer::get().has_device());
+        app.step();
+        for (int i = 0; i < 500 && !Mixer::get().has_device(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(Mixer::get().has_device());
+        app.step();  // frames go on with the device mixing
+    }
+    EXPECT_FALSE(Mixer::get().has_device());  // the App's end closed it
 }

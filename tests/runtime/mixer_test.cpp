@@ -2,8 +2,11 @@
 // pause, start position and the end-of-playback event.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "runtime/audio/mixer.h"
 
@@ -344,6 +347,41 @@ TEST_F(MixerTest, DeviceThreadMixesWhilePlayersComeAndGo) {
         p.set_volume_db(-3.0f);
         m.dispatch_events();
     }
+    m.close();
+    EXPECT_FALSE(m.has_device());
+    m.open(true);
+    EXPECT_FALSE(m.has_device());
+}
+
+// Waits (up to a generous bound, for a loaded machine) until the mixer has its device.
+bool device_opens(Mixer& m) {
+    for (int i = 0; i < 500 && !m.has_device(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return m.has_device();
+}
+
+TEST_F(MixerTest, ADeviceOpenedInTheBackgroundTakesOverFromTheNullSink) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // as under CTest: a real callback thread without sound
+    Mixer& m = Mixer::get();
+    m.close();
+    // Closed while the opening may still be under way: nothing is left open.
+    m.open_in_background();
+    m.close();
+    EXPECT_FALSE(m.has_device());
+
+    m.open_in_background();
+    m.open_in_background();  // a second call while opening changes nothing
+    AudioPlayer p;
+    p.set_stream(constant_sound(MIX_RATE * 10));
+    p.play();
+    ASSERT_TRUE(device_opens(m));
+    float out[64 * 2];
+    out[0] = 1.0f;
+    m.pump(64, out);  // the device mixes now; pump only hands back silence
+    EXPECT_EQ(out[0], 0.0f);
+    // The device thread plays the player on.
+    const double at = p.position_seconds();
+    for (int i = 0; i < 500 && p.position_seconds() == at; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(p.position_seconds(), at);
     m.close();
     EXPECT_FALSE(m.has_device());
     m.open(true);

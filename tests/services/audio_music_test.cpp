@@ -4,6 +4,7 @@
 // is stepped by hand (process, pump, end events), one 1/60 s frame at a time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -57,6 +58,8 @@ protected:
             return web_state;
         };
         o.want_web_music = [this] { wants++; };
+        o.music_after_first_frame = after_first_frame;
+        o.first_frame_done = [this] { return frame_done; };
         return std::make_unique<Audio>(prefs.get(), log.get(), sources(), o);
     }
     // One frame: the service's own step, the mixer's share of samples, then end-of-track events.
@@ -95,6 +98,8 @@ protected:
     bool arrived = true;  // false: no track file has reached the resource tree yet
     std::set<std::string> present;  // when not empty: the only tracks that have reached it
     int wants = 0;  // tracks the browser page was asked for
+    bool after_first_frame = false;  // the music waits for the first frame, as in the game
+    bool frame_done = false;         // whether that frame has run
 };
 
 TEST_F(AudioMusicTest, MusicStartsWithTheChannelAndLogsTheCatalog) {
@@ -125,6 +130,39 @@ TEST_F(AudioMusicTest, MusicAtZeroStartsNothingUntilSwitchedOn) {
     a->set_music_enabled(true);
     EXPECT_EQ(loads.size(), 1u);
     EXPECT_TRUE(a->is_music_active());
+}
+
+TEST_F(AudioMusicTest, MusicHeldForTheFirstFrameStartsAtTheFirstStepAfterIt) {
+    // What happens before the first frame has run, and whether the music plays once it has.
+    struct Case {
+        const char* what;
+        std::function<void(Audio&)> before;
+        bool plays;
+    } cases[] = {
+        {"nothing", [](Audio&) {}, true},
+        {"switched off", [](Audio& a) { a.set_music_enabled(false); }, false},
+        {"switched off and on again", [](Audio& a) { a.set_music_enabled(false); a.set_music_enabled(true); }, true},
+        {"held by a screen", [](Audio& a) { a.stop_music(); }, false},
+        {"held and asked for again", [](Audio& a) { a.stop_music(); a.play_music(); }, true},
+    };
+    after_first_frame = true;
+    for (const Case& c : cases) {
+        loads.clear();
+        frame_done = false;
+        auto a = make();
+        EXPECT_EQ(scans, 1) << c.what;  // the catalog is read and logged at once; only the track waits
+        c.before(*a);
+        step(*a, 3);
+        EXPECT_TRUE(loads.empty()) << c.what;
+        EXPECT_FALSE(a->is_music_active()) << c.what;
+        EXPECT_TRUE(a->is_music_waiting_for_frame()) << c.what;
+        frame_done = true;
+        step(*a);
+        EXPECT_FALSE(a->is_music_waiting_for_frame()) << c.what;
+        EXPECT_EQ(loads.size(), c.plays ? 1u : 0u) << c.what;
+        EXPECT_EQ(a->is_music_active(), c.plays) << c.what;
+        scans = 0;
+    }
 }
 
 TEST_F(AudioMusicTest, SwitchingOffHoldsTheTrackAndOnResumesItWhereItStopped) {

@@ -20,7 +20,9 @@ AudioSources game_audio_sources() {
 }
 
 std::shared_ptr<Audio> make_game_audio(ServiceHost& host) {
-    return std::make_shared<Audio>(host.prefs(), host.log(), game_audio_sources());
+    AudioOptions options;
+    options.music_after_first_frame = true;  // a track's reading waits until the start screen is up
+    return std::make_shared<Audio>(host.prefs(), host.log(), game_audio_sources(), options);
 }
 
 }  // namespace tw

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 #include "runtime/audio/mixer.h"
 #include "runtime/audio/audio_state.h"
@@ -83,8 +85,12 @@ struct Mixer::Impl {
     std::vector<Bus> buses{{"Master", "", 0.0f, false}};
     std::vector<AudioPlayer*> players;
     std::vector<FinishedEvent> events;
-    SDL_AudioDeviceID device = 0;
+    // Written by the opening (possibly on its own thread), read by pump() on the main thread.
+    std::atomic<SDL_AudioDeviceID> device{0};
     bool opened = false;
+#ifndef __EMSCRIPTEN__
+    std::thread opener;  // open_in_background's, joined by close()
+#endif
 
     Bus* find_bus(const std::string& name) {
         for (Bus& b : buses)
@@ -209,13 +215,12 @@ Mixer& Mixer::get() {
     return *mixer;
 }
 
-void Mixer::open(bool null_sink) {
-    if (_impl->opened) return;
-    _impl->opened = true;
-    if (null_sink) return;
+// Starts SDL's audio and its output device, playing: the device's id, or 0 (and a warning) when there is
+// none to play on. Called on the main thread or on the opener thread, never on both at once.
+static SDL_AudioDeviceID open_device(Mixer* mixer) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warn(std::string("audio: no audio subsystem (") + SDL_GetError() + "), running silent");
-        return;
+        return 0;
     }
     SDL_AudioSpec want{}, have{};
     want.freq = MIX_RATE;
@@ -223,20 +228,39 @@ void Mixer::open(bool null_sink) {
     want.channels = 2;
     want.samples = DEVICE_BUFFER_FRAMES;
     want.callback = device_callback;
-    want.userdata = this;
-    _impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (_impl->device == 0) {
+    want.userdata = mixer;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
         warn(std::string("audio: cannot open the output device (") + SDL_GetError() + "), running silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return 0;
     }
-    SDL_PauseAudioDevice(_impl->device, 0);
+    SDL_PauseAudioDevice(device, 0);
+    return device;
+}
+
+void Mixer::open(bool null_sink) {
+    if (_impl->opened) return;
+    _impl->opened = true;
+    if (!null_sink) _impl->device = open_device(this);
+}
+
+void Mixer::open_in_background() {
+    if (_impl->opened) return;
+    _impl->opened = true;
+#ifdef __EMSCRIPTEN__
+    _impl->device = open_device(this);
+#else
+    _impl->opener = std::thread([this] { _impl->device = open_device(this); });
+#endif
 }
 
 void Mixer::close() {
-    if (_impl->device != 0) {
-        SDL_CloseAudioDevice(_impl->device);  // waits for a running callback to return
-        _impl->device = 0;
+#ifndef __EMSCRIPTEN__
+    if (_impl->opener.joinable()) _impl->opener.join();
+#endif
+    if (SDL_AudioDeviceID device = _impl->device.exchange(0)) {
+        SDL_CloseAudioDevice(device);  // waits for a running callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     _impl->opened = false;

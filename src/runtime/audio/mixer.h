@@ -78,6 +78,11 @@ public:
 
     // Opens the SDL device (or the null sink when `null_sink` or the device fails). Safe to call twice.
     void open(bool null_sink);
+    // Runs against the null sink at once and opens the SDL device on a thread of its own, which takes
+    // over the mixing once the device plays (in the browser, which has no threads, the device opens
+    // now). A sound system can take tens of milliseconds to answer; a window waiting for it shows later.
+    void open_in_background();
+    // Closes the device (after an opening still under way has finished) and leaves the mixer unopened.
     void close();
     bool has_device() const;
 

@@ -38,6 +38,7 @@ App* g_current = nullptr;
 struct App::Platform {
     bool sdl_ready = false;
     bool mixer_open = false;
+    bool device_wanted = false;  // the audio device opens after the first frame
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;  // headless drawing surface
     std::unique_ptr<Canvas> canvas;
@@ -236,7 +237,10 @@ bool App::init(const AppConfig& config) {
     sys::set_args(_config.args);
     update_view();
 
-    Mixer::get().open(_config.headless || !_config.audio);
+    // A window's audio device opens after its first frame (Mixer::open_in_background): a sound server
+    // that is slow to answer must not keep the window dark. Until then the null sink keeps time.
+    if (_config.headless || !_config.audio) Mixer::get().open(true);
+    else _platform->device_wanted = true;
     _platform->mixer_open = true;
     _platform->last_counter = SDL_GetPerformanceCounter();
     return true;
@@ -327,6 +331,10 @@ void App::step(float dt) {
 
     if (_config.draw_frames || !_config.headless) draw_frame(true, false);
     _platform->frames++;
+    if (_platform->device_wanted) {
+        _platform->device_wanted = false;
+        Mixer::get().open_in_background();
+    }
 }
 
 bool App::draw_frame(bool present, bool force) {

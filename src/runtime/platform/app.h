@@ -3,7 +3,8 @@
 //   events -> input routing -> tree.advance(dt) -> audio events -> draw -> present, capped at 60 fps.
 // The tree is drawn into a frame record every frame; a record exactly like the frame on screen is not
 // sent nor presented, so a screen at rest costs the GPU (and a phone's battery) nothing.
-// Headless runs use a fixed dt of 1/60 s, no window and no audio device (null sink).
+// A window's audio device opens on a thread after the first frame, the null sink keeping time until it
+// plays. Headless runs use a fixed dt of 1/60 s, no window and no audio device (null sink).
 #pragma once
 #include <functional>
 #include <memory>

@@ -70,7 +70,8 @@ Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions opti
         }
         _log->info("Audio", "music catalog", {{"count", count}, {"titles", titles}});
     }
-    // 8, 9: with music on, applying starts it.
+    // 8, 9: with music on, applying starts it (or, held for the first frame, process() does).
+    _music_waits_for_frame = _options.music_after_first_frame;
     load_volumes();
     apply_volumes();
     // 10.
@@ -252,8 +253,19 @@ void Audio::warm_up_one() {
 }
 
 void Audio::process(float dt) {
+    start_music_after_frame();
     warm_up_one();
     advance_timers(dt);
+}
+
+void Audio::start_music_after_frame() {
+    if (!_music_waits_for_frame) return;
+    bool done = _options.first_frame_done ? _options.first_frame_done()
+                                          : !rt::App::current() || rt::App::current()->frame_count() > 0;
+    if (!done) return;
+    _music_waits_for_frame = false;
+    // Whatever happened meanwhile stands: music switched off or held by a screen stays silent.
+    if (_music_want_on && !_music_held) play_music();
 }
 
 void Audio::advance_timers(float dt) {
