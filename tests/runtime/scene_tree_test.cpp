@@ -70,6 +70,35 @@ TEST(SceneTreeDraw, CanvasGetsGlobalTransformAndInheritedTimesSelfModulate) {
     EXPECT_EQ(log.origins[1], Vec2(11, 22));
 }
 
+TEST(SceneTreeDraw, NodesThatComeToAlphaZeroAreSkippedAndTheirVisibleNeighboursDrawn) {
+    // A fade at 0 hides its whole subtree; a node's own alpha 0 hides only its own drawing.
+    struct Case {
+        const char* what;
+        float fade_alpha, own_alpha, child_alpha;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"fade at 0 hides the subtree", 0.0f, 1.0f, 1.0f, {"other"}},
+        {"a fade just above 0 draws it", 0.01f, 1.0f, 1.0f, {"fade", "child", "other"}},
+        {"own alpha 0 keeps the children", 1.0f, 0.0f, 1.0f, {"child", "other"}},
+        {"a child faded out alone", 1.0f, 1.0f, 0.0f, {"fade", "other"}},
+        {"a negative alpha draws nothing either", -0.5f, 1.0f, 1.0f, {"other"}},
+    };
+    for (const Case& c : cases) {
+        SceneTree tree;
+        DrawLog log;
+        Node* fade = add_named(tree.root(), "fade");
+        fade->modulate.a = c.fade_alpha;
+        fade->self_modulate.a = c.own_alpha;
+        Node* child = add_named(fade, "child");
+        child->modulate.a = c.child_alpha;
+        Node* other = add_named(tree.root(), "other");
+        for (Node* n : {fade, child, other}) log.watch(n);
+        Canvas canvas(nullptr);
+        tree.draw(canvas);
+        EXPECT_EQ(log.order, c.drawn) << c.what;
+    }
+}
+
 TEST(SceneTreeDraw, QueuedNodeIsNotDrawn) {
     SceneTree tree;
     DrawLog log;

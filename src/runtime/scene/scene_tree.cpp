@@ -175,8 +175,13 @@ void SceneTree::draw(Canvas& canvas) {
         // A draw handler that frees nodes by remove_child must not leave the list dangling.
         Node* n = item.ref.get();
         if (!n) continue;
+        // Every drawing blends by alpha, so a node drawn at alpha 0 leaves no pixel changed: it is not
+        // drawn at all, and its pictures are neither decoded nor uploaded before they can show. A
+        // screen's first frame is its fade-in at alpha 0.
+        Color mod = item.modulate * n->self_modulate;
+        if (!(mod.a > 0.0f)) continue;
         canvas.set_transform(item.xf);
-        canvas.set_modulate(item.modulate * n->self_modulate);
+        canvas.set_modulate(mod);
         n->draw(canvas);
         if (n->on_draw) n->on_draw(canvas);
     }

@@ -31,7 +31,8 @@ public:
     void route_input(InputEvent& event);
     // Runs process, tweens, deferred calls and deletions for one frame of dt seconds.
     void advance(float dt);
-    // Draws every visible node into the canvas, sorted by effective z, then tree order.
+    // Draws every visible node into the canvas, sorted by effective z, then tree order; a node whose
+    // modulation comes to alpha 0 (its own fade or an ancestor's) is skipped, since it would change nothing.
     void draw(Canvas& canvas);
 
     // Runs fn at the end of the current frame (after tweens), in the order queued.
