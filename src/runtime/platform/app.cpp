@@ -163,7 +163,9 @@ bool App::init(const AppConfig& config) {
     // Touch and mouse each arrive once: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // SDL still makes them; translation drops them
-    uint32_t systems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    // Only what is used: SDL's timer subsystem runs a thread for SDL_AddTimer callbacks, which nothing
+    // here asks for (ticks, delays and the performance counter work without it).
+    uint32_t systems = SDL_INIT_EVENTS;
     if (!_config.headless) systems |= SDL_INIT_VIDEO;
     if (SDL_Init(systems) != 0) {
         error(std::string("SDL could not start: ") + SDL_GetError());
