@@ -6,14 +6,17 @@
 #
 #   bash bench/startup_window.sh [RUNS] [BUILD]      (default 7 runs, build/)
 #   GAME=/elsewhere/tintwise bash bench/startup_window.sh   (another build of the game, on BUILD's res)
+#   FRAMES=2 bash bench/startup_window.sh                    (the game runs 2 frames, say, instead of 1)
 #
-# The game runs `--windowed --size 1024x768 --frames 1` on a scratch user folder. Xvfb comes from the
-# set-up (scripts/setup.sh) when missing.
+# The game runs `--windowed --size 1024x768 --frames 1` on a scratch user folder. Its first frame is the
+# start screen's fade at alpha 0 (the clear colour); FRAMES=2 takes in the first frame that draws the
+# screen, 1/60 s later. Xvfb comes from the set-up (scripts/setup.sh) when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 build=${2:-build}
 game=${GAME:-$build/tintwise}
+frames=${FRAMES:-1}
 [ -x "$game" ] || { echo "no $game: build first (bash scripts/build.sh normal)" >&2; exit 1; }
 command -v Xvfb >/dev/null && [ -x /usr/bin/time ] || bash scripts/setup.sh
 
@@ -53,11 +56,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 # One warm-up of each, so the first pair does not pay for cold file caches alone.
 measure "$bare" >/dev/null
-measure "$game" --windowed --size 1024x768 --frames 1 --user-dir "$scratch/user" --res "$build/res" >/dev/null
+measure "$game" --windowed --size 1024x768 --frames "$frames" --user-dir "$scratch/user" --res "$build/res" >/dev/null
 : >"$scratch/pairs"
 for i in $(seq "$runs"); do
   read -r bw bm < <(measure "$bare")
-  read -r gw gm < <(measure "$game" --windowed --size 1024x768 --frames 1 --user-dir "$scratch/user" --res "$build/res")
+  read -r gw gm < <(measure "$game" --windowed --size 1024x768 --frames "$frames" --user-dir "$scratch/user" --res "$build/res")
   echo "$bw $bm $gw $gm" >>"$scratch/pairs"
   awk -v i="$i" '{ printf "run %d: bare %6.3f s %6.1f MiB   game %6.3f s %6.1f MiB\n", i, $1 / 1e6, $2 / 1024, $3 / 1e6, $4 / 1024 }' \
     <<<"$bw $bm $gw $gm"
