@@ -251,7 +251,10 @@ void Mixer::open_in_background() {
 #ifdef __EMSCRIPTEN__
     _impl->device = open_device(this);
 #else
-    _impl->opener = std::thread([this] { _impl->device = open_device(this); });
+    _impl->opener = std::thread([this] {
+        _impl->device = open_device(this);
+        SDL_TLSCleanup();  // SDL's per-thread data (its error text) is freed only on threads SDL made
+    });
 #endif
 }
 
