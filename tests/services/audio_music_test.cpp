@@ -58,8 +58,8 @@ protected:
             return web_state;
         };
         o.want_web_music = [this] { wants++; };
-        o.music_after_first_frame = after_first_frame;
-        o.first_frame_done = [this] { return frame_done; };
+        o.music_after_frames = after_frames;
+        o.frames_run = [this] { return frames_run; };
         return std::make_unique<Audio>(prefs.get(), log.get(), sources(), o);
     }
     // One frame: the service's own step, the mixer's share of samples, then end-of-track events.
@@ -98,8 +98,8 @@ protected:
     bool arrived = true;  // false: no track file has reached the resource tree yet
     std::set<std::string> present;  // when not empty: the only tracks that have reached it
     int wants = 0;  // tracks the browser page was asked for
-    bool after_first_frame = false;  // the music waits for the first frame, as in the game
-    bool frame_done = false;         // whether that frame has run
+    int after_frames = 0;    // frames the music waits for (the game: 2)
+    uint64_t frames_run = 0;  // frames the App has run so far
 };
 
 TEST_F(AudioMusicTest, MusicStartsWithTheChannelAndLogsTheCatalog) {
@@ -132,8 +132,8 @@ TEST_F(AudioMusicTest, MusicAtZeroStartsNothingUntilSwitchedOn) {
     EXPECT_TRUE(a->is_music_active());
 }
 
-TEST_F(AudioMusicTest, MusicHeldForTheFirstFrameStartsAtTheFirstStepAfterIt) {
-    // What happens before the first frame has run, and whether the music plays once it has.
+TEST_F(AudioMusicTest, MusicHeldForTheFirstFramesStartsAtTheFirstStepAfterThem) {
+    // What happens before the first two frames have run, and whether the music plays once they have.
     struct Case {
         const char* what;
         std::function<void(Audio&)> before;
@@ -145,20 +145,23 @@ TEST_F(AudioMusicTest, MusicHeldForTheFirstFrameStartsAtTheFirstStepAfterIt) {
         {"held by a screen", [](Audio& a) { a.stop_music(); }, false},
         {"held and asked for again", [](Audio& a) { a.stop_music(); a.play_music(); }, true},
     };
-    after_first_frame = true;
+    after_frames = 2;
     for (const Case& c : cases) {
         loads.clear();
-        frame_done = false;
+        frames_run = 0;
         auto a = make();
         EXPECT_EQ(scans, 1) << c.what;  // the catalog is read and logged at once; only the track waits
         c.before(*a);
-        step(*a, 3);
-        EXPECT_TRUE(loads.empty()) << c.what;
-        EXPECT_FALSE(a->is_music_active()) << c.what;
-        EXPECT_TRUE(a->is_music_waiting_for_frame()) << c.what;
-        frame_done = true;
+        for (uint64_t frame : {0, 1}) {
+            frames_run = frame;
+            step(*a);
+            EXPECT_TRUE(loads.empty()) << c.what << ", frame " << frame;
+            EXPECT_FALSE(a->is_music_active()) << c.what << ", frame " << frame;
+            EXPECT_TRUE(a->is_music_waiting_for_frames()) << c.what << ", frame " << frame;
+        }
+        frames_run = 2;
         step(*a);
-        EXPECT_FALSE(a->is_music_waiting_for_frame()) << c.what;
+        EXPECT_FALSE(a->is_music_waiting_for_frames()) << c.what;
         EXPECT_EQ(loads.size(), c.plays ? 1u : 0u) << c.what;
         EXPECT_EQ(a->is_music_active(), c.plays) << c.what;
         scans = 0;

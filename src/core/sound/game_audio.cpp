@@ -21,7 +21,7 @@ AudioSources game_audio_sources() {
 
 std::shared_ptr<Audio> make_game_audio(ServiceHost& host) {
     AudioOptions options;
-    options.music_after_first_frame = true;  // a track's reading waits until the start screen is up
+    options.music_after_frames = 2;  // a track's reading waits until the start screen has been drawn
     return std::make_shared<Audio>(host.prefs(), host.log(), game_audio_sources(), options);
 }
 

@@ -70,8 +70,8 @@ Audio::Audio(Prefs* prefs, GameLog* log, AudioSources sources, AudioOptions opti
         }
         _log->info("Audio", "music catalog", {{"count", count}, {"titles", titles}});
     }
-    // 8, 9: with music on, applying starts it (or, held for the first frame, process() does).
-    _music_waits_for_frame = _options.music_after_first_frame;
+    // 8, 9: with music on, applying starts it (or, held for the first frames, process() does).
+    _music_waits_for_frames = _options.music_after_frames > 0;
     load_volumes();
     apply_volumes();
     // 10.
@@ -253,17 +253,17 @@ void Audio::warm_up_one() {
 }
 
 void Audio::process(float dt) {
-    start_music_after_frame();
+    start_music_after_frames();
     warm_up_one();
     advance_timers(dt);
 }
 
-void Audio::start_music_after_frame() {
-    if (!_music_waits_for_frame) return;
-    bool done = _options.first_frame_done ? _options.first_frame_done()
-                                          : !rt::App::current() || rt::App::current()->frame_count() > 0;
-    if (!done) return;
-    _music_waits_for_frame = false;
+void Audio::start_music_after_frames() {
+    if (!_music_waits_for_frames) return;
+    const rt::App* app = rt::App::current();
+    const uint64_t run = _options.frames_run ? _options.frames_run() : app ? app->frame_count() : UINT64_MAX;
+    if (run < (uint64_t)_options.music_after_frames) return;
+    _music_waits_for_frames = false;
     // Whatever happened meanwhile stands: music switched off or held by a screen stays silent.
     if (_music_want_on && !_music_held) play_music();
 }

@@ -60,12 +60,12 @@ struct AudioOptions {
     // Asks the page for one more music track: the browser build fetches the tracks one at a time, as
     // cues need them. Empty: the page's own function in the browser build, nothing elsewhere.
     std::function<void()> want_web_music;
-    // True: the first track is loaded and started at the first process() after the App has run a frame,
-    // not while the service is made, so reading and checking a track (milliseconds) does not hold the
-    // first frame back. The game sets it; tests and tools start at once.
-    bool music_after_first_frame = false;
-    // Whether that first frame has run; empty: the current App has stepped a frame (or there is none).
-    std::function<bool()> first_frame_done;
+    // The first track is read and started at the first process() after the App has run this many
+    // frames, not while the service is made (0), so reading and checking a track (milliseconds) holds
+    // no early frame back. The game waits for 2: the start screen's fade at 0, then its first drawing.
+    int music_after_frames = 0;
+    // Frames run so far; empty: the current App's count (none: no wait).
+    std::function<uint64_t()> frames_run;
     // Tree to hang the AudioDriver node on; null: the current App's tree if there is one. Tests that
     // call process() themselves set attach = false.
     rt::SceneTree* tree = nullptr;
@@ -150,7 +150,7 @@ public:
     int active_music_player() const { return _music_active; }
     bool is_music_active() const;
     bool is_music_held() const { return _music_held; }
-    bool is_music_waiting_for_frame() const { return _music_waits_for_frame; }
+    bool is_music_waiting_for_frames() const { return _music_waits_for_frames; }
     bool is_web_locked() const { return _web_locked; }
     bool is_fading() const { return _fade.has_value(); }
     const std::vector<std::string>& playlist() const { return _playlist; }
@@ -175,8 +175,8 @@ private:
     void ensure_keepalive();
     void warm_up_one();
     void advance_timers(float dt);
-    // Starts the music held back for the first frame once that frame has run.
-    void start_music_after_frame();
+    // Starts the music held back for the first frames once they have been presented.
+    void start_music_after_frames();
     void shuffle();
     void cue(int index, bool fade);
     void crossfade(std::shared_ptr<rt::AudioStream> sound, bool fade);
@@ -215,7 +215,7 @@ private:
     std::string _last_path;
     std::set<std::string> _broken_tracks;  // keys that failed to load this run, left out of every pass
     bool _music_held = false;
-    bool _music_waits_for_frame = false;
+    bool _music_waits_for_frames = false;
     bool _web_locked = false;
     bool _web_watching = false;
     std::unique_ptr<rt::AudioPlayer> _keepalive;

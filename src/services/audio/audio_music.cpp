@@ -27,7 +27,7 @@ void Audio::play_music() {
     if (!is_music_enabled() || !_options.output) return;
     _music_held = false;
     if (_web_locked) return;  // the unlock starts the music
-    if (_music_waits_for_frame) return;  // process() starts it after the first frame
+    if (_music_waits_for_frames) return;  // process() starts it after the first frames
     rt::AudioPlayer& active = *_music_players[(size_t)_music_active];
     if (is_active(active)) {
         if (active.is_paused()) active.set_paused(false);  // same track, same position
