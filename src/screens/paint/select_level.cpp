@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/paint/paint_level.h"
 #include "core/paint/paint_save.h"
@@ -32,6 +33,16 @@ constexpr rt::Vec2 RESULT_POS{-96.0f, 109.44f};
 constexpr rt::Vec2 DATE_POS{61.44f, 109.44f};
 constexpr float RESULT_SCALE = 4.0f;
 constexpr int LATE_CHECK_FRAMES = 30;  // how often tiles waiting for their pictures look again
+
+// Whether a stored painting has a colour for each element of the level as it is drawn now. A picture
+// redrawn with another number of parts leaves the old painting's colours (and its thumbnail of the
+// old picture) behind; the paint screen starts such a level afresh, so its tile shows the outline
+// rather than a painting the child never made. A level file that cannot be read keeps the painting.
+bool painting_fits(int level, const std::vector<int>& colors) {
+    std::optional<PaintLevelFile> file = PaintLevel::load(level);
+    return !file || file->element_count() == (int)colors.size();
+}
+
 // The result texts' golden yellow, and the red they turn when there were wrong fills.
 constexpr rt::Color RESULT_COLOR{212.0f / 255.0f, 184.0f / 255.0f, 15.0f / 255.0f, 1.0f};
 constexpr rt::Color RESULT_BAD_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
@@ -149,6 +160,7 @@ void SelectLevel::show_picture(int level) {
     // The picture: the finished painting when there is one, else the level's own outline, so every
     // tile shows what waits to be painted; a level that cannot be read keeps the tile's own picture.
     std::vector<int> colors = PaintSave::load_colors(level);
+    if (!colors.empty() && !painting_fits(level, colors)) colors.clear();
     if (!colors.empty()) {
         std::shared_ptr<rt::Texture> tex;
         if (auto stored = PaintSave::read_thumb(level)) {

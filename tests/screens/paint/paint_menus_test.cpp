@@ -149,6 +149,24 @@ TEST(PaintMenus, AFinishedPaintingShowsOnItsTile) {
     EXPECT_TRUE(game.node("Level01")->has_meta("paint_thumb"));
 }
 
+TEST(PaintMenus, APaintingOfAnOlderPictureLeavesTheTileBare) {
+    // Level 1 has six parts; a painting stored when it had one part fewer or more, with the thumbnail
+    // of that older picture, is not shown: the paint screen would start the level afresh.
+    for (size_t parts : {5u, 7u}) {
+        GameHarness game;
+        game.host->data()->difficulty_coeff = 2;
+        std::vector<int> reds(parts, 1);
+        tw::PaintSave::store_colors(1, reds);
+        tw::PaintSave::write_thumb(1, std::vector<int>(6, 1));
+        game.go("SelectLevel", 0.5f);
+        tw::TkNode* tile = game.node("Level01");
+        ASSERT_NE(tile, nullptr);
+        EXPECT_FALSE(tile->has_meta("paint_thumb")) << parts << " parts";
+        ASSERT_NE(tile->spr->texture, nullptr);
+        EXPECT_EQ(tile->spr->texture->image().pixel(100, 75)[3], 0) << parts << " parts: not the outline";
+    }
+}
+
 TEST(PaintMenus, ATapOpensALevelAndADragScrolls) {
     GameHarness game;
     game.go("SelectLevel");
