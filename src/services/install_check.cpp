@@ -64,6 +64,23 @@ std::string install_problem_message(const InstallProblem& problem) {
            ".\n\nPlease install the game again.\n\n(Resource folder: " + rt::files::res_root() + ")";
 }
 
+namespace {
+
+// What a second copy says. In the browser the other copy is a tab and this page stays open, so it names
+// the tab and leaves out the user folder, which is a path inside the browser's storage a parent cannot use.
+std::string second_copy_message() {
+#ifdef __EMSCRIPTEN__
+    return "Tintwise is already open in another tab. Please play there: two at once would overwrite each "
+           "other's paintings and results.\n\nThis tab has changed nothing; you can close it.";
+#else
+    return "Tintwise is already open in another window. Please play there: two at once would overwrite each "
+           "other's paintings and results.\n\nThis window closes and changes nothing.\n\n(User folder: " +
+           rt::files::user_dir() + ")";
+#endif
+}
+
+}  // namespace
+
 bool ready_to_start(bool window) {
     if (auto problem = find_install_problem()) {
         rt::show_start_failure("Tintwise cannot start", install_problem_message(*problem), window);
@@ -77,11 +94,7 @@ bool ready_to_start(bool window) {
             rt::warn("user folder " + rt::files::user_dir() + " cannot be locked (" + why + "); playing on");
             return true;
         case rt::files::LockResult::held:
-            rt::show_start_failure("Tintwise is already open",
-                                   "Tintwise is already open in another window. Please play there: two at once "
-                                   "would overwrite each other's paintings and results.\n\nThis window closes "
-                                   "and changes nothing.\n\n(User folder: " + rt::files::user_dir() + ")",
-                                   window);
+            rt::show_start_failure("Tintwise is already open", second_copy_message(), window);
             return false;
     }
     return true;

@@ -273,6 +273,9 @@ async function runCases(e, dir) {
     await tab.goto(server.url + '?dev');
     const told = await waitFor(async () => (await openMessage(tab)).includes('Tintwise is already open'), 15000, 'the second tab\'s message');
     check(told, `${N}: a second tab of the game says it is already open`);
+    const said = await openMessage(tab);
+    check(said.includes('another tab') && !said.includes('/libsdl') && !said.includes('window closes'),
+          `${N}: the second tab's message speaks of tabs and shows no path inside the browser's storage`);
     await tab.screenshot(path.join(dir, '5b_second_tab.png'));
     check(await tab.eval(() => Module.twSecondCopy === true), `${N}: the second tab runs as the second copy, which saves nothing`);
     // The first tab is reloaded while the second still waits for the lock: it plays, with no message.
