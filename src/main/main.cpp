@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sound/game_audio.h"
-#include "main/soak_driver.h"
+#include "main/soak/soak_driver.h"
 #include "runtime/platform/app.h"
 #include "runtime/platform/command_line.h"
 #include "runtime/platform/files.h"

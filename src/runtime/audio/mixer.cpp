@@ -379,9 +379,4 @@ void Mixer::mix(float* out, int frames) {
     _impl->mix_locked(out, frames);
 }
 
-void Mixer::queue_finished(AudioPlayer* p) {
-    std::lock_guard<std::mutex> guard(_impl->mutex);
-    _impl->finish(p);
-}
-
 }  // namespace rt

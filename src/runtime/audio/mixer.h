@@ -103,14 +103,13 @@ public:
     void dispatch_events();
 
     // Used by AudioPlayer: registration, and the lock that guards every player's state against the
-    // device thread (mix() and queue_finished() take it themselves).
+    // device thread (mix() takes it itself).
     void register_player(AudioPlayer* p);
     void unregister_player(AudioPlayer* p);
     void lock();
     void unlock();
     // Mixes into interleaved stereo float, overwriting `out` (the device callback and pump both use it).
     void mix(float* out, int frames);
-    void queue_finished(AudioPlayer* p);
 
 private:
     Mixer();

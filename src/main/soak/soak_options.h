@@ -1,21 +1,11 @@
-// soak_driver.h: the random-input soak of the whole game (--soak SEED). It plays like a restless child:
-// taps, drags, flicks, long presses, wheel steps, Escape and other keys, window resizes and language
-// changes, aimed mostly at what the screen shows (buttons, pictures, draggable pieces), found afresh from
-// the node tree before every action, so every screen is reached without knowing any of them.
-// A watchdog ends the run when one frame takes longer than the frame limit; the same seed gives the same
-// run (the game's shared random generator is seeded too). At the end it prints a summary and compares
-// memory with what it was after the first screen change: resident memory, or in a sanitizer build the
-// bytes the program holds on the heap, since there resident memory mostly counts the sanitizer's own
-// quarantine of freed blocks and its shadow pages.
+// soak_options.h: what a soak run is told (seed, length, limits, tracing) and the game's command-line
+// rows that fill it.
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "runtime/platform/command_line.h"
-
-namespace rt { class App; }
 
 namespace tw {
 
@@ -34,7 +24,5 @@ std::vector<rt::cli::Option> soak_command_options(std::optional<SoakOptions>& so
 // After the parse: the run's frame count (--frames) when positive; with --soak-events and no frame
 // count the frames are not limited.
 void finish_soak_options(std::optional<SoakOptions>& soak, int frames);
-// Runs the soak on an initialised App; 0 when every check held, 1 otherwise.
-int run_soak(rt::App& app, const SoakOptions& options);
 
 }  // namespace tw
