@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "runtime/audio/encoded_stream.h"
 #include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
@@ -106,21 +107,6 @@ size_t promised_stream_bytes(const std::string& bytes, size_t& frame_start) {
     return read_be32(tag + 8 + ((flags & 1) ? 4 : 0));
 }
 
-class Mp3Stream : public AudioStream {
-public:
-    Mp3Stream(std::string bytes, int rate, int channels, int64_t frames)
-        : _bytes(std::move(bytes)), _rate(rate), _channels(channels), _frames(frames) {}
-    std::unique_ptr<AudioCursor> open() const override;
-    int sample_rate() const override { return _rate; }
-    int channels() const override { return _channels; }
-    int64_t length_frames() const override { return _frames; }
-
-private:
-    std::string _bytes;
-    int _rate, _channels;
-    int64_t _frames;
-};
-
 class Mp3Cursor : public AudioCursor {
 public:
     Mp3Cursor(std::unique_ptr<MemorySource> src, mpg123_handle* mh, int encoding)
@@ -168,10 +154,11 @@ private:
     bool _ended = false;
 };
 
-std::unique_ptr<AudioCursor> Mp3Stream::open() const {
+// A cursor with its own decoder over the bytes (output always stereo, so the file's channels do not matter).
+std::unique_ptr<AudioCursor> open_mp3_cursor(const std::string& bytes, int) {
     auto src = std::make_unique<MemorySource>();
-    src->data = reinterpret_cast<const unsigned char*>(_bytes.data());
-    src->size = _bytes.size();
+    src->data = reinterpret_cast<const unsigned char*>(bytes.data());
+    src->size = bytes.size();
     long rate = 0;
     int channels = 0, encoding = 0;
     std::string problem;
@@ -217,8 +204,8 @@ std::shared_ptr<AudioStream> load_mp3(std::string bytes, const std::string& what
         warn("audio: cannot play " + what + " as MP3: no audio frames");
         return nullptr;
     }
-    return std::make_shared<Mp3Stream>(std::move(bytes), static_cast<int>(rate), source_channels,
-                                       length > 0 ? static_cast<int64_t>(length) : 0);
+    return std::make_shared<EncodedStream>(std::move(bytes), static_cast<int>(rate), source_channels,
+                                           length > 0 ? static_cast<int64_t>(length) : 0, open_mp3_cursor);
 }
 
 }  // namespace rt

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/audio/encoded_stream.h"
 #include "runtime/audio/mixer.h"
 #include "runtime/audio/vorbis_headers.h"
 #include "runtime/platform/log.h"
@@ -65,21 +66,6 @@ size_t intact_pages_length(const std::string& bytes) {
     return pos;
 }
 
-class OggStream : public AudioStream {
-public:
-    OggStream(std::string bytes, int rate, int channels, int64_t frames)
-        : _bytes(std::move(bytes)), _rate(rate), _channels(channels), _frames(frames) {}
-    std::unique_ptr<AudioCursor> open() const override;
-    int sample_rate() const override { return _rate; }
-    int channels() const override { return _channels; }
-    int64_t length_frames() const override { return _frames; }
-    const std::string& bytes() const { return _bytes; }
-
-private:
-    std::string _bytes;
-    int _rate, _channels;
-    int64_t _frames;
-};
 
 // A decoder and the memory it lives in. On some errors in a damaged setup header stb_vorbis returns
 // without freeing the codebook lengths it was reading (the fuzz target, built with stb instrumented,
@@ -145,10 +131,11 @@ private:
     bool _mono;
 };
 
-std::unique_ptr<AudioCursor> OggStream::open() const {
-    auto d = open_decoder(_bytes);
+// A cursor with its own decoder over the bytes; a mono file is read as one channel.
+std::unique_ptr<AudioCursor> open_ogg_cursor(const std::string& bytes, int channels) {
+    auto d = open_decoder(bytes);
     if (!d) return nullptr;
-    return std::make_unique<OggCursor>(std::move(d), _channels);
+    return std::make_unique<OggCursor>(std::move(d), channels);
 }
 
 }  // namespace
@@ -187,8 +174,8 @@ std::shared_ptr<AudioStream> load_ogg(std::string bytes, const std::string& what
         warn("audio: cannot play " + what + " as Ogg Vorbis: bad stream header");
         return nullptr;
     }
-    return std::make_shared<OggStream>(std::move(bytes), static_cast<int>(info.sample_rate), info.channels,
-                                       static_cast<int64_t>(frames));
+    return std::make_shared<EncodedStream>(std::move(bytes), static_cast<int>(info.sample_rate), info.channels,
+                                           static_cast<int64_t>(frames), open_ogg_cursor);
 }
 
 }  // namespace rt
