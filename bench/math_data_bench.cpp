@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/math/example_tables.h"
 #include "core/math/fraction_tables.h"
 #include "core/math/math_results.h"

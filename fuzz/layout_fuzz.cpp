@@ -1,5 +1,7 @@
 // layout_fuzz.cpp: a layout file, read and built into a node tree the way a screen builds its own.
 #include "core/toolkit/tk_layout.h"
+
+#include <nlohmann/json.hpp>
 #include "fuzz_support.h"
 #include "runtime/scene/node.h"
 

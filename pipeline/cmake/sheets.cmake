@@ -1,7 +1,8 @@
 # sheets.cmake: the contact sheet of the paint pictures, build/sheets/levels.png: every level plain and
 # painted in colours its object map allows, drawn by the game's thumbnail code (tintwise-level-sheet).
 # Redrawn whenever a level is baked again or the object map changes; fails the build when a level
-# cannot be drawn.
+# cannot be drawn. A target of its own beside "bake": the game does not read it, so the play command,
+# which builds only the game and its resources, skips it.
 if(NOT TARGET tw_bake_level OR NOT TARGET tintwise-level-sheet)
   return()
 endif()
@@ -18,4 +19,4 @@ add_custom_command(OUTPUT ${TW_LEVEL_SHEET}
   DEPENDS tintwise-level-sheet ${TW_SHEET_LEVELS} ${TW_BAKE_RES}/assets/data/paint_object_map.json
   COMMENT "Drawing the contact sheet of the paint levels"
   VERBATIM)
-tw_bake_output(${TW_LEVEL_SHEET})
+add_custom_target(level_sheet ALL DEPENDS ${TW_LEVEL_SHEET})

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/sound/music_library.h"
 #include "runtime/platform/app.h"
 #include "runtime/platform/command_line.h"

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "services/audio/audio.h"
 #include "services/log/game_log.h"
 #include "services/prefs/prefs.h"

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "runtime/platform/numbers.h"

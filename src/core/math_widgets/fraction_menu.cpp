@@ -1,6 +1,8 @@
 // fraction_menu.cpp: card descriptions, the two grids, and the pies and one half put on the cards.
 #include "core/math_widgets/fraction_menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/math/fraction_tables.h"
 #include "core/math_widgets/apple_pie.h"
 #include "core/math_widgets/fraction_slate.h"

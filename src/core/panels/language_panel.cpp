@@ -1,6 +1,8 @@
 // language_panel.cpp: the language grid's node descriptions and the highlight of the current language.
 #include "core/panels/language_panel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/panels/panel_parts.h"
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/tk_layout.h"

@@ -1,6 +1,8 @@
 // panel_parts.cpp: the shared node descriptions of the overlays.
 #include "core/panels/panel_parts.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/toolkit/tk_layout.h"
 #include "core/toolkit/tk_node.h"
 

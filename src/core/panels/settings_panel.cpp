@@ -1,6 +1,8 @@
 // settings_panel.cpp: the settings overlay's node descriptions and its two volume sliders.
 #include "core/panels/settings_panel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/panels/panel_parts.h"
 #include "core/sound/volume_slider.h"
 #include "core/toolkit/tk_layout.h"

@@ -1,6 +1,8 @@
 // game_audio.cpp: wiring of the audio service to SfxSynth and MusicLibrary.
 #include "core/sound/game_audio.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/sound/music_library.h"
 #include "core/sound/sfx_synth.h"
 #include "services/services.h"

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 

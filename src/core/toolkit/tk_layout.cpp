@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/rounding.h"
 #include "core/toolkit/tk_button.h"

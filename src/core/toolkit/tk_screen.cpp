@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "core/toolkit/bm_label.h"
 #include "core/toolkit/juice.h"
 #include "core/toolkit/tk_button.h"

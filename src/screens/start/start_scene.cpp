@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "core/panels/language_panel.h"
 #include "core/panels/settings_panel.h"
 #include "core/toolkit/juice.h"

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/platform/app.h"
 #include "runtime/platform/log.h"
 #include "runtime/scene/scene_tree.h"

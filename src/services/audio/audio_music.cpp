@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "services/audio/audio.h"
 #include "services/log/game_log.h"
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/math/example_tables.h"
 #include "core/math/shipped_tables.h"
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "core/sound/music_library.h"
 #include "runtime/platform/files.h"
 #include "support/temp_dir.h"
