@@ -1,6 +1,10 @@
 // math_tables_fuzz.cpp: the math tables file, read once per input and asked for every table it names,
-// as examples and as button values. Every example handed out must be one the strict parser accepts.
+// as examples and as button values. Every example handed out must be one the strict parser accepts from
+// the table's texts (the target aborts, so libFuzzer reports the input, when one is not).
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.is_object())
         for (auto it = parsed.begin(); it != parsed.end(); ++it) keys.push_back(it.key());
     for (const auto& key : keys) {
-        (void)tw::ExampleTables::table(key);
+        const nlohmann::json& table = tw::ExampleTables::table(key);
         (void)tw::ExampleTables::button_values(key);
-        for (const auto& example : tw::ExampleTables::examples(key)) (void)example;
+        // What the strict parser makes of the table's texts; every example handed out must be among them.
+        std::vector<tw::MathExample> accepted;
+        if (table.is_array())
+            for (const auto& entry : table)
+                if (entry.is_string())
+                    if (auto e = tw::ExampleTables::try_parse(entry.get_ref<const std::string&>())) accepted.push_back(*e);
+        for (const tw::MathExample& example : tw::ExampleTables::examples(key))
+            if (std::find(accepted.begin(), accepted.end(), example) == accepted.end()) std::abort();
     }
     // The example-text parser on the raw input too: the forgiving form never fails.
     (void)tw::ExampleTables::parse(text);

@@ -26,6 +26,7 @@
 #include "runtime/scene/scene_tree.h"
 #include "runtime/draw/sprite.h"
 #include "runtime/draw/texture.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -264,8 +265,7 @@ TEST(UiArt, StartMenuPictogramsSitOnTheirPillsClearOfEveryCaption) {
     }
     ASSERT_GE(locales.size(), 2u);
 
-    std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(twtest::res_dir());
+    twtest::RedirectedFiles files(twtest::res_dir());
     tw::BmFont::reset_cache();
     tw::UiFont::reset_cache();
     rt::clear_texture_cache();
@@ -315,5 +315,4 @@ TEST(UiArt, StartMenuPictogramsSitOnTheirPillsClearOfEveryCaption) {
     tw::BmFont::reset_cache();
     tw::UiFont::reset_cache();
     rt::clear_texture_cache();
-    rt::files::set_res_root(old_root);
 }

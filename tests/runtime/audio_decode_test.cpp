@@ -12,6 +12,7 @@
 #include "runtime/audio/mixer.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -377,8 +378,7 @@ TEST_F(AudioDecodeTest, LoadAudioResPicksTheDecoderByExtension) {
     res.write("music/b.mp3", read_fixture("tone_mono_44100.mp3"));
     res.write("music/c.wav", build_wav({1, 1, 32000, 16}, std::vector<float>(32, 0.1f)));
     res.write("music/d.flac", "fLaC");
-    std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(res.path());
+    twtest::RedirectedFiles files(res.path());
     EXPECT_NE(rt::load_audio_res("music/a.OGG"), nullptr);
     EXPECT_NE(rt::load_audio_res("music/b.mp3"), nullptr);
     EXPECT_NE(rt::load_audio_res("music/c.wav"), nullptr);
@@ -386,7 +386,6 @@ TEST_F(AudioDecodeTest, LoadAudioResPicksTheDecoderByExtension) {
     EXPECT_EQ(rt::load_audio_res("music/d.flac"), nullptr);
     EXPECT_EQ(rt::load_audio_res("music/none.ogg"), nullptr);
     EXPECT_EQ(warnings.size(), 2u);
-    rt::files::set_res_root(old_root);
 }
 
 TEST_F(AudioDecodeTest, DamagedCompressedFilesNeverCrash) {

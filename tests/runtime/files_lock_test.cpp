@@ -8,6 +8,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/files_lock.h"
 #include "runtime/platform/log.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace files = rt::files;
@@ -30,15 +31,13 @@ int lock_in_child() {
 
 class FilesLock : public testing::Test {
 protected:
-    void SetUp() override {
-        files::set_user_dir(user.path() + "/not/yet/made");
-        rt::set_log_sink([](bool, const std::string&) {});
-    }
+    void SetUp() override { rt::set_log_sink([](bool, const std::string&) {}); }
     void TearDown() override {
         files::unlock_user_dir();
         rt::set_log_sink(nullptr);
     }
     twtest::TempDir user;
+    twtest::RedirectedFiles roots{"", user.path() + "/not/yet/made"};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "support/forwarding_disk.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
@@ -24,8 +25,6 @@ namespace {
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        files::set_user_dir(user.path());
-        files::set_res_root(res.path());
         // Each kind of file problem is told once per process; each test starts with none told.
         rt::set_log_sink([](bool, const std::string&) {});
         files::report_repeated_warnings();
@@ -45,6 +44,7 @@ protected:
     }
 
     twtest::TempDir user, res;
+    twtest::RedirectedFiles roots{res.path(), user.path()};
     std::vector<std::string> warnings;
 };
 

@@ -13,6 +13,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "runtime/draw/texture.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -83,8 +84,7 @@ TEST(Texture, ResourceTexturesAreCachedAndFailuresWarnOnce) {
     rt::Image img(3, 2, rt::Color(0, 1, 0, 1));
     dir.write("assets/ok.png", rt::encode_png(img));
     dir.write("assets/bad.png", "not a png");
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(dir.path());
+    twtest::RedirectedFiles files(dir.path());
     rt::clear_texture_cache();
     {
         WarningLog log;
@@ -109,14 +109,12 @@ TEST(Texture, ResourceTexturesAreCachedAndFailuresWarnOnce) {
         EXPECT_EQ(late->height(), 2);
     }
     rt::clear_texture_cache();
-    rt::files::set_res_root(old_root);
 }
 
 TEST(Texture, PicturesLoadedWhileUsedAreFreedWithTheirLastHolder) {
     twtest::TempDir dir;
     dir.write("assets/layer.png", rt::encode_png(rt::Image(4, 3, rt::Color(1, 1, 1, 1))));
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(dir.path());
+    twtest::RedirectedFiles files(dir.path());
     rt::clear_texture_cache();
     std::weak_ptr<rt::Texture> seen;
     {
@@ -132,7 +130,6 @@ TEST(Texture, PicturesLoadedWhileUsedAreFreedWithTheirLastHolder) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->width(), 4);
     rt::clear_texture_cache();
-    rt::files::set_res_root(old_root);
 }
 
 // A paint level's layers are loaded at once, decoded side by side; each answer must be the picture of
@@ -186,8 +183,7 @@ TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
     twtest::TempDir dir;
     for (const char* name : {"assets/held.png", "assets/idle.png"})
         dir.write(name, rt::encode_png(rt::Image(2, 2, rt::Color(1, 0, 0, 1))));
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(dir.path());
+    twtest::RedirectedFiles files(dir.path());
     rt::clear_texture_cache();
     auto held = rt::load_texture("assets/held.png");
     std::weak_ptr<rt::Texture> idle = rt::load_texture("assets/idle.png");
@@ -201,7 +197,6 @@ TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->width(), 2);
     rt::clear_texture_cache();
-    rt::files::set_res_root(old_root);
 }
 
 namespace {
@@ -209,15 +204,11 @@ namespace {
 // A resource folder of its own for one test, with the texture cache and the pixel mode put back after.
 struct ResFolder {
     twtest::TempDir dir;
-    std::string old_root = rt::files::res_root();
-    ResFolder() {
-        rt::files::set_res_root(dir.path());
-        rt::clear_texture_cache();
-    }
+    twtest::RedirectedFiles files{dir.path()};
+    ResFolder() { rt::clear_texture_cache(); }
     ~ResFolder() {
         rt::release_pixels_after_upload(false);
         rt::clear_texture_cache();
-        rt::files::set_res_root(old_root);
     }
 };
 

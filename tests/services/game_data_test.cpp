@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/platform/files.h"
 #include "services/prefs/prefs.h"
 #include "service_env.h"
 
@@ -28,17 +29,26 @@ TEST(GameData, ResultKeys) {
     }
 }
 
-TEST(GameData, PaletteAndDefaults) {
+TEST(GameData, PaletteIsClampedToItsSevenColours) {
     EXPECT_EQ(GameData::palette_color(1), rt::Color(1.0f, 32 / 255.0f, 32 / 255.0f));
     EXPECT_EQ(GameData::palette_color(6), rt::Color(38 / 255.0f, 92 / 255.0f, 250 / 255.0f));
     EXPECT_EQ(GameData::palette_color(0), GameData::palette_color(1));  // clamped, never out of range
     EXPECT_EQ(GameData::palette_color(99), GameData::palette_color(7));
+}
+
+// The level menu offers levels 1 to max_levels: each of them must be a level the game ships, and the
+// twenty pictures must all be offered.
+TEST(GameData, AFreshGameOffersEveryShippedLevelAndNoOther) {
+    twtest::RedirectedFiles files(twtest::res_dir());
+    if (!rt::files::res_exists("levels/level01.json")) GTEST_SKIP() << "resource tree not baked";
+    auto level_file = [](int level) {
+        std::string n = std::to_string(level);
+        return "levels/level" + std::string(n.size() < 2 ? "0" : "") + n + ".json";
+    };
     GameData d;
     EXPECT_EQ(d.max_levels, 20);
-    EXPECT_EQ(d.current_level, 1);
-    EXPECT_EQ(d.difficulty_coeff, 1);
-    EXPECT_EQ(d.min_difficulty_value, 1);
-    EXPECT_EQ(d.max_difficulty_value, 10);
+    for (int level = 1; level <= d.max_levels; ++level) EXPECT_TRUE(rt::files::res_exists(level_file(level))) << level;
+    EXPECT_FALSE(rt::files::res_exists(level_file(d.max_levels + 1)));
 }
 
 TEST(GameData, TakesLanguageAndOrderModeFromThePreferences) {

@@ -239,7 +239,7 @@ namespace {
 // The shipped locale files, read through the service as the game reads them.
 TEST(LocShipped, EveryLanguageOfTheListHasTexts) {
     twtest::ServiceEnv env;
-    rt::files::set_res_root(twtest::res_dir());
+    twtest::RedirectedFiles files(twtest::res_dir());
     if (!rt::files::res_exists("assets/locale/en.json")) GTEST_SKIP() << "resource tree not baked";
     Loc loc(nullptr, nullptr, nullptr, {"assets/locale", [] { return std::string("en_US"); }});
     for (int i = 0; i < Loc::lang_count(); ++i) {

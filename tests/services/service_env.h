@@ -1,6 +1,6 @@
-// service_env.h: shared set-up of the service tests: a temporary user data directory (and optionally a
-// temporary resource tree), a hand-stepped clock and session-log options that write no file and print
-// nothing unless a test asks for it.
+// service_env.h: shared set-up of the service tests: a temporary user data directory and resource tree
+// (the runtime's warnings caught), a hand-stepped clock and session-log options that write no file and
+// print nothing unless a test asks for it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,25 +9,12 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
 #include "services/services.h"
-#include "support/temp_dir.h"
+#include "support/redirected_files.h"
 
 namespace twtest {
 
-class ServiceEnv {
+class ServiceEnv : public ScratchFiles {
 public:
-    ServiceEnv() : _old_user(rt::files::user_dir()), _old_res(rt::files::res_root()) {
-        rt::files::set_user_dir(user.path());
-        rt::files::set_res_root(res.path());
-        // The runtime's own warnings (a refused write) are expected in some tests; keep them out of
-        // the test output but available.
-        rt::set_log_sink([this](bool, const std::string& m) { runtime_messages += m + "\n"; });
-    }
-    ~ServiceEnv() {
-        rt::set_log_sink(nullptr);
-        rt::files::set_user_dir(_old_user);
-        rt::files::set_res_root(_old_res);
-    }
-
     // Log options without sinks; the clock is `now_ms`, which tests advance by hand.
     tw::GameLogOptions log_options() {
         tw::GameLogOptions o;
@@ -43,15 +30,9 @@ public:
         return o;
     }
 
-    TempDir user;
-    TempDir res;
     uint64_t now_ms = 0;
     std::string system_locale = "en_US";
     std::string console;
-    std::string runtime_messages;
-
-private:
-    std::string _old_user, _old_res;
 };
 
 // True when some block of the ring contains `text`.

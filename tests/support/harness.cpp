@@ -7,8 +7,6 @@
 namespace twtest {
 
 Harness::Harness(HarnessOptions options) {
-    _old_res = rt::files::res_root();
-    _old_user = rt::files::user_dir();
     rt::AppConfig config;
     config.headless = true;
     config.width = options.width;
@@ -34,10 +32,8 @@ Harness::Harness(int width, int height) : Harness([&] {
 }()) {}
 
 Harness::~Harness() {
-    // The App quits SDL and drops its tree; the roots go back to what the test process had.
+    // The App quits SDL and drops its tree first; the roots then go back to what the test process had.
     _app.reset();
-    rt::files::set_res_root(_old_res);
-    rt::files::set_user_dir(_old_user);
 }
 
 void Harness::step(int n) {

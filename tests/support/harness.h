@@ -10,6 +10,7 @@
 #include "runtime/draw/image.h"
 #include "runtime/scene/input.h"
 #include "runtime/scene/node.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace twtest {
@@ -57,8 +58,8 @@ public:
 private:
     TempDir _user;
     std::string _user_path;
+    RedirectedFiles _roots{"", ""};  // the App moves both roots; they come back after it is gone
     std::unique_ptr<rt::App> _app;
-    std::string _old_res, _old_user;
     rt::Vec2 _pointer;
     bool _held = false;
     bool _ok = false;

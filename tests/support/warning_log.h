@@ -14,6 +14,12 @@ struct WarningLog {
         rt::set_log_sink([this](bool, const std::string& m) { lines.push_back(m); });
     }
     ~WarningLog() { rt::set_log_sink(nullptr); }
+    // Every line so far, each ended by a newline.
+    std::string text() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
     WarningLog(const WarningLog&) = delete;
     WarningLog& operator=(const WarningLog&) = delete;
 };

@@ -2,8 +2,6 @@
 // tokens, failed writes, and the player's data left exactly as it was.
 #include <gtest/gtest.h>
 
-#include "default_shots.h"
-
 #include <filesystem>
 #include <map>
 
@@ -14,6 +12,7 @@
 #include "services/services.h"
 #include "shot_fixture.h"
 #include "support/warning_log.h"
+#include "tools/shot/shot_token.h"
 
 namespace {
 
@@ -99,8 +98,9 @@ TEST(ShotRun, WithoutTokensTheDefaultListIsTaken) {
     ShotHarness h;
     h.start({});
     ASSERT_TRUE(h.finish());
-    // Nineteen images in the order of the default list, each at the default window size.
-    const std::vector<std::string>& expected = twtest::default_shots();
+    // Nineteen images in the order of the tool's default list, each at the default window size.
+    const std::vector<std::string>& expected = tw::default_shot_tokens();
+    EXPECT_EQ(expected.size(), 19u);
     EXPECT_EQ(h.run->written(), expected);
     for (const std::string& n : expected) EXPECT_EQ(png_size(h, "shots/" + n + ".png"), std::make_pair(1024, 768)) << n;
 }

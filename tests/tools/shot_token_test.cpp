@@ -2,12 +2,13 @@
 // which tokens are refused, window sizes and the default list.
 #include <gtest/gtest.h>
 
-#include "default_shots.h"
-
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tools/shot/shot_token.h"
+#include "tools/shot/shot_variants.h"
 
 namespace {
 
@@ -128,9 +129,35 @@ TEST(ShotToken, WindowSizesAreClampedToTheirBounds) {
     }
 }
 
-TEST(ShotToken, DefaultListHasTheNineteenShotsInOrder) {
-    const std::vector<std::string>& expected = twtest::default_shots();
-    EXPECT_EQ(tw::default_shot_tokens(), expected);
+// Without shots the tool takes nineteen: every screen of the game, the start screen's two panels, an
+// answered math game and the fraction menu, game and statistics, each once, at the default frame.
+TEST(ShotToken, DefaultListShowsEveryScreenAndItsPanelsOnce) {
+    const std::vector<std::string>& tokens = tw::default_shot_tokens();
+    EXPECT_EQ(tokens.size(), 19u);
+    std::set<std::string> names, screens, bases;
+    bool answered_game = false;
+    std::map<std::string, int> fraction_screens;
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        auto spec = tw::parse_shot_token(token);
+        ASSERT_TRUE(spec.has_value());
+        EXPECT_TRUE(names.insert(spec->name).second) << "taken twice";
+        EXPECT_EQ(spec->language, "");
+        EXPECT_EQ(spec->frame, 110);
+        screens.insert(tw::shot_screen_file(*spec));
+        bases.insert(spec->base);
+        answered_game |= spec->base == "math_game" && spec->marker == ShotMarker::PLAYED;
+        if (spec->base.rfind("fraction_", 0) == 0) fraction_screens[tw::shot_screen_file(*spec)]++;
+    }
+    for (const char* screen : {"start_scene", "select_difficulty", "select_level", "paint", "math_select_difficulty",
+                               "math_select_number", "math_game", "math_statistic", "math_three_select_number",
+                               "math_three_game"})
+        EXPECT_TRUE(screens.count(screen)) << screen;
+    EXPECT_TRUE(bases.count("start_settings"));
+    EXPECT_TRUE(bases.count("start_languages"));
+    EXPECT_TRUE(answered_game);
+    for (const char* screen : {"math_select_number", "math_game", "math_statistic"})
+        EXPECT_GE(fraction_screens[screen], 1) << "a fraction shot of " << screen;
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST(ExampleTables, TablesOfTheFileByKey) {
         EXPECT_TRUE(ExampleTables::table(key).is_array());
         EXPECT_TRUE(ExampleTables::table(key).empty());
     }
-    EXPECT_NE(t.env.runtime_messages.find("math table is not an array: anObject"), std::string::npos);
-    EXPECT_NE(t.env.runtime_messages.find("math table is not an array: aNumber"), std::string::npos);
-    EXPECT_EQ(t.env.runtime_messages.find("sButtonList_Div"), std::string::npos);
+    EXPECT_NE(t.env.log.text().find("math table is not an array: anObject"), std::string::npos);
+    EXPECT_NE(t.env.log.text().find("math table is not an array: aNumber"), std::string::npos);
+    EXPECT_EQ(t.env.log.text().find("sButtonList_Div"), std::string::npos);
     EXPECT_EQ(ExampleTables::examples("sExampleArray_Add_2"),
               (std::vector<MathExample>{{0, 2, 2, "+"}, {1, 1, 2, "+"}, {2, 0, 2, "+"}}));
 }
@@ -90,11 +90,11 @@ TEST(ExampleTables, ABrokenFileMakesEveryTableEmpty) {
         TablesEnv t(text);
         EXPECT_TRUE(ExampleTables::table("k").empty());
         EXPECT_TRUE(ExampleTables::examples("k").empty());
-        EXPECT_NE(t.env.runtime_messages.find("math tables unreadable"), std::string::npos);
+        EXPECT_NE(t.env.log.text().find("math tables unreadable"), std::string::npos);
     }
     TablesEnv missing;  // no file at all
     EXPECT_TRUE(ExampleTables::table("k").empty());
-    EXPECT_NE(missing.env.runtime_messages.find("math tables missing"), std::string::npos);
+    EXPECT_NE(missing.env.log.text().find("math tables missing"), std::string::npos);
     EXPECT_TRUE(ExampleTables::table("sExampleArray_Add_5").empty());
     EXPECT_TRUE(ExampleTables::button_values("sButtonList_Add_To_10").empty());
 }

@@ -7,24 +7,18 @@
 
 #include "core/math/example_tables.h"
 #include "runtime/platform/files.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace twtest {
 
 class ShippedTables : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _old = rt::files::res_root();
-        rt::files::set_res_root(twtest::res_dir());
-        tw::ExampleTables::reset();
-    }
-    void TearDown() override {
-        tw::ExampleTables::reset();
-        rt::files::set_res_root(_old);
-    }
+    void SetUp() override { tw::ExampleTables::reset(); }
+    void TearDown() override { tw::ExampleTables::reset(); }
 
 private:
-    std::string _old;
+    RedirectedFiles _files{res_dir()};
 };
 
 }  // namespace twtest

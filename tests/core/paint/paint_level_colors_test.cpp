@@ -11,6 +11,7 @@
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_test_env.h"
 #include "runtime/platform/system.h"
+#include "support/redirected_files.h"
 
 namespace {
 
@@ -117,8 +118,7 @@ TEST_F(LevelColors, ElementsOnTheScreenTakeTheirNeighboursFromTheLevelFile) {
 
 // The shipped levels: touching regions share a colour only where both may take one colour alone.
 TEST(ShippedLevelColors, NoTwoTouchingRegionsShareAColourOverManyStarts) {
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(twtest::res_dir());
+    twtest::RedirectedFiles files(twtest::res_dir());
     tw::PaintObjectMap::reset();
     rt::sys::rng().seed(2026);
     int pairs = 0;
@@ -166,7 +166,6 @@ TEST(ShippedLevelColors, NoTwoTouchingRegionsShareAColourOverManyStarts) {
     }
     EXPECT_GT(pairs, 60);  // the bake found the touching regions (a house alone has several)
     tw::PaintObjectMap::reset();
-    rt::files::set_res_root(old_root);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/paint/paint_level.h"
 #include "core/paint/paint_test_env.h"
+#include "support/redirected_files.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ TEST(PaintLevel, MissingBrokenAndOutOfRangeLevelsAreRefusedWithALogLine) {
 }
 
 TEST(ShippedLevels, EveryLevelFileMatchesItsPicturesAndLevelOneHasSixElements) {
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(twtest::res_dir());
+    twtest::RedirectedFiles files(twtest::res_dir());
     int found = 0;
     for (int level = 1; level <= 20; ++level) {
         if (!rt::files::res_exists(PaintLevel::file_path(level))) continue;
@@ -106,7 +106,6 @@ TEST(ShippedLevels, EveryLevelFileMatchesItsPicturesAndLevelOneHasSixElements) {
     auto first = PaintLevel::load(1);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->element_count(), 6);
-    rt::files::set_res_root(old_root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/paint/paint_object_map.h"
 #include "core/paint/paint_test_env.h"
 #include "runtime/platform/system.h"
+#include "support/redirected_files.h"
 
 namespace {
 
@@ -124,9 +125,8 @@ bool allows(int level, int index, int color) {
 }
 
 TEST(ShippedObjectMap, FirstLevelsGetColoursThatSuitTheirObjects) {
-    const std::string old_root = rt::files::res_root();
     PaintObjectMap::reset();  // the shipped map of the baked resource tree
-    rt::files::set_res_root(twtest::res_dir());
+    twtest::RedirectedFiles files(twtest::res_dir());
     enum { RED = 1, ORANGE, YELLOW, GREEN, CYAN, BLUE, VIOLET };
     // Level 1, element 5 is a cloud: never green.
     EXPECT_FALSE(allows(1, 5, GREEN));
@@ -142,7 +142,6 @@ TEST(ShippedObjectMap, FirstLevelsGetColoursThatSuitTheirObjects) {
             EXPECT_NE(PaintObjectMap::type_id(level, index), "free") << level << "/" << index;
     }
     PaintObjectMap::reset();
-    rt::files::set_res_root(old_root);
 }
 
 }  // namespace

@@ -276,11 +276,11 @@ TEST_F(PaintSaveTest, AThumbnailOfAnotherSizeIsRefusedFromItsHeaderBeforeDecodin
     const unsigned char dims[8] = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x10, 0x00};  // 16384 x 4096
     std::memcpy(&forged[16], dims, 8);
     t.env.user.write("paint_thumbs/l07.png", forged);
-    t.env.runtime_messages.clear();
+    t.env.log.lines.clear();
     EXPECT_FALSE(PaintSave::read_thumb(7));
-    EXPECT_NE(t.env.runtime_messages.find("paint_thumbs/l07.png: size 16384x4096 where 200x150 is expected (not decoded)"),
+    EXPECT_NE(t.env.log.text().find("paint_thumbs/l07.png: size 16384x4096 where 200x150 is expected (not decoded)"),
               std::string::npos)
-        << t.env.runtime_messages;
+        << t.env.log.text();
     auto tex = PaintSave::thumb_texture(7, {1, 1});
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 200);

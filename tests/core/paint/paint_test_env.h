@@ -3,41 +3,28 @@
 #pragma once
 #include <string>
 
-#include "runtime/draw/image.h"
-#include "runtime/draw/texture.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/log.h"
+#include "runtime/draw/image.h"
+#include "runtime/draw/texture.h"
 #include "core/paint/paint_object_map.h"
 #include "services/services.h"
-#include "support/temp_dir.h"
+#include "support/redirected_files.h"
 
 namespace twtest {
 
-class PaintEnv {
+class PaintEnv : public ScratchFiles {
 public:
-    PaintEnv() : _old_user(rt::files::user_dir()), _old_res(rt::files::res_root()) {
-        rt::files::set_user_dir(user.path());
-        rt::files::set_res_root(res.path());
-        rt::set_log_sink([this](bool, const std::string& m) { runtime_messages += m + "\n"; });
+    PaintEnv() {
         tw::PaintObjectMap::reset();
         rt::clear_texture_cache();
     }
     ~PaintEnv() {
         tw::PaintObjectMap::reset();
         rt::clear_texture_cache();
-        rt::set_log_sink(nullptr);
-        rt::files::set_user_dir(_old_user);
-        rt::files::set_res_root(_old_res);
     }
     // Writes a PNG into the resource tree (path relative to its root).
     void write_png(const std::string& rel, const rt::Image& img) const { res.write(rel, rt::encode_png(img)); }
-
-    TempDir user;
-    TempDir res;
-    std::string runtime_messages;
-
-private:
-    std::string _old_user, _old_res;
 };
 
 // The paint environment with the services the paint modules use: session log (ring only), preferences

@@ -16,6 +16,7 @@
 #include "core/paint/paint_save.h"
 #include "runtime/draw/image.h"
 #include "runtime/platform/files.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -29,15 +30,8 @@ enum { RED = 1, ORANGE, YELLOW, GREEN, CYAN, BLUE, VIOLET };
 // Runs a test against the baked resource tree and a freshly read object map.
 class ShippedPaintContent : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _old_root = rt::files::res_root();
-        rt::files::set_res_root(twtest::res_dir());
-        PaintObjectMap::reset();
-    }
-    void TearDown() override {
-        PaintObjectMap::reset();
-        rt::files::set_res_root(_old_root);
-    }
+    void SetUp() override { PaintObjectMap::reset(); }
+    void TearDown() override { PaintObjectMap::reset(); }
     std::optional<rt::Image> load_layer(const std::string& image) {
         auto bytes = rt::files::read_res(PaintLevel::asset_path(image));
         if (!bytes) return std::nullopt;
@@ -45,7 +39,7 @@ protected:
     }
 
 private:
-    std::string _old_root;
+    twtest::RedirectedFiles _files{twtest::res_dir()};
 };
 
 // Checks one element layer against the outline: fully opaque only where the outline leaves the pixel

@@ -22,6 +22,7 @@
 #include "services/prefs/prefs.h"
 #include "services/prefs/prefs_format.h"
 #include "services/services.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -103,22 +104,14 @@ std::map<std::string, std::string> stored_files(const twtest::PowerLossDisk& dis
 
 class PowerLoss : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _old_user = rt::files::user_dir();
-        _old_res = rt::files::res_root();
-        rt::files::set_user_dir(ROOT);
-        rt::files::set_res_root(twtest::res_dir());
-        rt::set_log_sink([](bool, const std::string&) {});
-    }
+    void SetUp() override { rt::set_log_sink([](bool, const std::string&) {}); }
     void TearDown() override {
         rt::files::set_disk(nullptr);
         rt::set_log_sink(nullptr);
-        rt::files::set_user_dir(_old_user);
-        rt::files::set_res_root(_old_res);
     }
 
 private:
-    std::string _old_user, _old_res;
+    twtest::RedirectedFiles _files{twtest::res_dir(), ROOT};
 };
 
 // Runs the steps on the disk; a step's write points are counted in `ends` (events after each step).

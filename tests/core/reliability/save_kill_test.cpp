@@ -34,6 +34,7 @@
 #include "services/prefs/prefs_format.h"
 #include "services/services.h"
 #include "support/forwarding_disk.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -213,22 +214,12 @@ void check_folder(const twtest::TempDir& user, int kill, Seen& seen) {
 
 class SaveKill : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _old_user = rt::files::user_dir();
-        _old_res = rt::files::res_root();
-        rt::files::set_user_dir(user.path());
-        rt::files::set_res_root(twtest::res_dir());
-        rt::set_log_sink([](bool, const std::string&) {});
-    }
-    void TearDown() override {
-        rt::set_log_sink(nullptr);
-        rt::files::set_user_dir(_old_user);
-        rt::files::set_res_root(_old_res);
-    }
+    void SetUp() override { rt::set_log_sink([](bool, const std::string&) {}); }
+    void TearDown() override { rt::set_log_sink(nullptr); }
     twtest::TempDir user;
 
 private:
-    std::string _old_user, _old_res;
+    twtest::RedirectedFiles _files{twtest::res_dir(), user.path()};
 };
 
 TEST_F(SaveKill, EveryFileIsWholeAfterEachKillAndTheNextStartReadsIt) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "core/sound/music_library.h"
 #include "runtime/platform/files.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace tw {
@@ -18,12 +20,9 @@ using Track = MusicLibrary::Track;
 
 class MusicLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _old_root = rt::files::res_root();
-        rt::files::set_res_root(dir.path());
-    }
+    void SetUp() override { _files.emplace(dir.path()); }
     void TearDown() override {
-        rt::files::set_res_root(_old_root);
+        _files.reset();
         MusicLibrary::all_tracks(true);  // leave no tracks of this tree behind for other tests
     }
     void touch(const std::string& rel) { dir.write(rel, "x"); }
@@ -38,7 +37,7 @@ protected:
         return out;
     }
     twtest::TempDir dir;
-    std::string _old_root;
+    std::optional<twtest::RedirectedFiles> _files;
 };
 
 TEST_F(MusicLibraryTest, FolderFilesGroupByStemAndPreferOgg) {
@@ -239,8 +238,7 @@ namespace {
 
 // The baked resource tree: the game's own music, grouped and chosen as the game will.
 TEST(MusicLibraryGameTree, HoldsAtLeastSixTracksAndChoosesNoWav) {
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(twtest::res_dir());
+    std::optional<twtest::RedirectedFiles> files(std::in_place, twtest::res_dir());
     const auto& tracks = MusicLibrary::all_tracks(true);
     EXPECT_GE(tracks.size(), 6u);
     for (const auto& t : tracks) {
@@ -249,7 +247,7 @@ TEST(MusicLibraryGameTree, HoldsAtLeastSixTracksAndChoosesNoWav) {
     }
     // The catalog written by the bake step names the same tracks.
     EXPECT_EQ(MusicLibrary::read_catalog(), tracks);
-    rt::files::set_res_root(old_root);
+    files.reset();
     MusicLibrary::all_tracks(true);
 }
 

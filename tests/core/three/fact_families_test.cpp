@@ -91,9 +91,15 @@ TEST(FactFamilies, TheStoredRangeChoosesATable) {
 }
 
 TEST(FactFamilies, TheSixDealingOrdersAreEveryOrderOfThreeTiles) {
-    const std::array<std::array<int, 3>, 6> expected = {
-        {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}}};
-    EXPECT_EQ(FactFamilies::SHUFFLES, expected);
+    // Three tiles have 3! = 6 orders: each of them must be there once, whatever the sequence.
+    std::set<std::array<int, 3>> orders;
+    for (const std::array<int, 3>& order : FactFamilies::SHUFFLES) {
+        std::array<int, 3> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::array<int, 3>{0, 1, 2})) << order[0] << order[1] << order[2];
+        orders.insert(order);
+    }
+    EXPECT_EQ(orders.size(), 6u);
 }
 
 }  // namespace

@@ -163,14 +163,13 @@ TEST_F(BmLabelTest, RoomDependsOnAnchor) {
 
 TEST(BmFontMetrics, BadMetricsGiveDefaults) {
     twtest::TempDir dir;
-    std::string old = rt::files::res_root();
+    twtest::RedirectedFiles files(dir.path());
     struct Case { const char* metrics; } cases[] = {
         {"[1, 2, 3]"},
         {"not json"},
         {R"({"game_font_50": {"size": "big", "glyphs": {"65": [1, 2, 3], "66": [0,0,1,1,0,0,"x"], "x": [0,0,1,1,0,0,9]}}})"}};
     for (const auto& c : cases) {
         dir.write("assets/fonts/metrics.json", c.metrics);
-        rt::files::set_res_root(dir.path());
         tw::BmFont::reset_cache();
         auto f = tw::BmFont::get_font("game_font_50");
         EXPECT_EQ(f->size(), 50);
@@ -181,12 +180,11 @@ TEST(BmFontMetrics, BadMetricsGiveDefaults) {
         EXPECT_FLOAT_EQ(f->line_width(U"AB"), 0.0f);
     }
     tw::BmFont::reset_cache();
-    rt::files::set_res_root(old);
 }
 
 TEST(BmFontMetrics, DamagedEntriesAreReported) {
     twtest::TempDir dir;
-    std::string old = rt::files::res_root();
+    twtest::RedirectedFiles files(dir.path());
     std::vector<std::string> reports;
     rt::set_log_sink([&](bool, const std::string& m) { reports.push_back(m); });
     struct Case { const char* metrics; const char* report; int glyphs; } cases[] = {
@@ -200,7 +198,6 @@ TEST(BmFontMetrics, DamagedEntriesAreReported) {
     for (const auto& c : cases) {
         reports.clear();
         dir.write("assets/fonts/metrics.json", c.metrics);
-        rt::files::set_res_root(dir.path());
         tw::BmFont::reset_cache();
         auto f = tw::BmFont::get_font("game_font_50");
         EXPECT_NE(std::find(reports.begin(), reports.end(), c.report), reports.end()) << c.metrics;
@@ -215,7 +212,6 @@ TEST(BmFontMetrics, DamagedEntriesAreReported) {
     }
     rt::set_log_sink(nullptr);
     tw::BmFont::reset_cache();
-    rt::files::set_res_root(old);
 }
 
 }  // namespace

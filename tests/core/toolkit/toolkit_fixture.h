@@ -10,17 +10,17 @@
 #include "runtime/platform/files.h"
 #include "runtime/draw/image.h"
 #include "runtime/draw/texture.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace twtest {
 
 struct ToolkitRes {
     TempDir dir;
-    std::string old_root;
+    RedirectedFiles files{dir.path()};
 
     // Glyphs for printable ASCII except '~' (126) and no accented letters; advance 20, line height 50, base 40.
     ToolkitRes() {
-        old_root = rt::files::res_root();
         nlohmann::json glyphs = nlohmann::json::object();
         for (int c = 32; c < 126; ++c) glyphs[std::to_string(c)] = {0, 0, 18, 30, 1, 10, 20};
         glyphs["32"] = {0, 0, 0, 0, 0, 0, 20};
@@ -33,7 +33,6 @@ struct ToolkitRes {
         rt::Image pic(100, 40, rt::Color::white());
         dir.write("assets/pics/box.png", rt::encode_png(pic));
         dir.write("assets/pics/Button_Apple.png", rt::encode_png(pic));
-        rt::files::set_res_root(dir.path());
         tw::BmFont::reset_cache();
         tw::UiFont::reset_cache();
         rt::clear_texture_cache();
@@ -42,7 +41,6 @@ struct ToolkitRes {
         tw::BmFont::reset_cache();
         tw::UiFont::reset_cache();
         rt::clear_texture_cache();
-        rt::files::set_res_root(old_root);
     }
     void write_layout(const std::string& name, const std::string& content) const {
         dir.write("assets/layout/" + name + ".json", content);

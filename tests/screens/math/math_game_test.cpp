@@ -17,6 +17,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/system.h"
 #include "runtime/scene/particles.h"
+#include "support/redirected_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -464,6 +465,7 @@ namespace {
 // (the file layer refuses links that lead out of the resource tree).
 struct TablesOverride {
     twtest::TempDir dir;
+    twtest::RedirectedFiles files{dir.path()};
     explicit TablesOverride(const std::string& tables) {
         namespace fs = std::filesystem;
         fs::path real = fs::path(twtest::res_dir()) / "assets";
@@ -471,7 +473,6 @@ struct TablesOverride {
         for (const char* part : {"layout", "fonts", "locale", "DataResource", "fx"})
             fs::copy(real / part, fs::path(dir.path()) / "assets" / part, fs::copy_options::recursive);
         dir.write("assets/data/math_tables.json", tables);
-        rt::files::set_res_root(dir.path());
         tw::ExampleTables::reset();
     }
     ~TablesOverride() { tw::ExampleTables::reset(); }
