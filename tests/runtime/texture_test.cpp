@@ -143,8 +143,7 @@ TEST(Texture, PicturesLoadedTogetherAreEachTheirOwnFilesAndFailuresWarnOnce) {
         dir.write(paths.back(), rt::encode_png(rt::Image(40 + i, 30, rt::Color(i / 8.0f, 0, 1, 1))));
     }
     dir.write("assets/bad.png", "not a png");
-    const std::string old_root = rt::files::res_root();
-    rt::files::set_res_root(dir.path());
+    twtest::RedirectedFiles files(dir.path());
     rt::clear_texture_cache();
     {
         auto held = rt::load_texture_while_used(paths[4]);
@@ -176,7 +175,6 @@ TEST(Texture, PicturesLoadedTogetherAreEachTheirOwnFilesAndFailuresWarnOnce) {
     }
     EXPECT_EQ(rt::cached_texture(paths[0]), nullptr);  // freed with their last holder
     rt::clear_texture_cache();
-    rt::files::set_res_root(old_root);
 }
 
 TEST(Texture, TrimmingFreesOnlyTheCachedPicturesNothingElseHolds) {
