@@ -16,10 +16,10 @@ for enc in br gz; do
     first=$((first + $(sent "$SITE/$f" $enc)))
   done
   later=0
-  for f in "$SITE"/levels.data "$SITE"/levels.data.js "$SITE"/sw.js "$SITE"/icon-*.png "$SITE"/music/*.mp3; do
+  for f in "$SITE"/fonts/*.ttf "$SITE"/levels.data "$SITE"/levels.data.js "$SITE"/sw.js "$SITE"/icon-*.png "$SITE"/music/*.mp3; do
     later=$((later + $(sent "$f" $enc)))
   done
   echo "before the first frame ($enc):   $(mb "$first"); the whole game with its music: $(mb $((first + later)))"
 done
-echo "wasm:                          $(mb "$(stat -c%s "$SITE/tintwise.wasm")") raw, $(mb "$(stat -c%s "$SITE/tintwise.wasm.br")") brotli"
+echo "wasm:                          $(mb "$(stat -c%s "$SITE/tintwise.wasm")") raw ($(stat -c%s "$SITE/tintwise.wasm") bytes), $(mb "$(stat -c%s "$SITE/tintwise.wasm.br")") brotli"
 env -u NODE_OPTIONS -u NODE_PATH node bench/web_first_frame.mjs "$SITE" 5

@@ -28,7 +28,7 @@ function(tw_web_page target)
     # SDL 2.26's browser audio calls these two page functions; the list lives in a file because make
     # and the shell would each take the "$" of their names for their own.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
-    "-sEXPORTED_FUNCTIONS=['_main','_tw_web_music_arrived']"
+    "-sEXPORTED_FUNCTIONS=['_main','_tw_web_music_arrived','_tw_web_fonts_arrived']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)

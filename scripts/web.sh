@@ -22,6 +22,12 @@ PREFIX=$(bash scripts/web_deps.sh | tail -1)
 
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=""
+# A build folder set up against another set of the browser libraries (an older web_deps.sh recipe) is set
+# up again: its cache holds the old prefix's library paths.
+if [ -f build-web/CMakeCache.txt ] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$PREFIX" build-web/CMakeCache.txt; then
+  echo "web: the browser libraries changed ($PREFIX); configuring build-web again" >&2
+  rm -f build-web/CMakeCache.txt
+fi
 if [ ! -f build-web/CMakeCache.txt ]; then
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTW_TESTS=OFF -DTW_BENCH=OFF -DTW_BAKE=OFF \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" 2>&1 | grep -v "Remember to build" || true
@@ -40,11 +46,21 @@ rsvg-convert -w 192 -h 192 "$ICON" -o "$SITE.new/icon-192.png"
 rsvg-convert -w 512 -h 512 "$ICON" -o "$SITE.new/icon-512.png"
 rsvg-convert -w 358 -h 358 --page-width 512 --page-height 512 --left 77 --top 77 -b '#7FC8F0' "$ICON" \
   -o "$SITE.new/icon-maskable-512.png"
-# Everything but the paint pictures and the music's audio is loaded before the first frame; the pictures
-# follow as a second package and the music track by track (web/pre.js), so a child sees the start
-# screen without waiting for them. The Ogg files stay out: the browser build always prefers MP3.
+# Everything but the paint pictures, the CJK fonts and the music's audio is loaded before the first
+# frame; the fonts follow as files of their own, then the pictures as a second package, and the music
+# track by track (web/pre.js), so a child sees the start screen without waiting for them (a start in
+# Japanese, Chinese or Korean waits for the fonts). The Ogg files stay out: the browser build always
+# prefers MP3.
+LATER_FONTS="NotoSansCJK-Regular.ttf NotoSansKR-Regular.ttf"
+mkdir -p "$SITE.new/fonts"
+later_excludes=()
+for font in $LATER_FONTS; do
+  cp "build/res/assets/fonts/$font" "$SITE.new/fonts/"
+  later_excludes+=("*/assets/fonts/$font")
+done
 python3 /usr/share/emscripten/tools/file_packager.py "$SITE.new/tintwise.data" --preload build/res@/res \
-  --exclude '*.ogg' '*.mp3' '*.wav' '*/assets/levels/*.png' --js-output="$SITE.new/tintwise.data.js" 2>&1 | grep -v "Remember to build" || true
+  --exclude '*.ogg' '*.mp3' '*.wav' '*/assets/levels/*.png' "${later_excludes[@]}" \
+  --js-output="$SITE.new/tintwise.data.js" 2>&1 | grep -v "Remember to build" || true
 rm -rf build-web/levels-packed
 /usr/bin/python3 pipeline/web/pack_levels.py build/res/assets/levels build-web/levels-packed/assets/levels
 python3 /usr/share/emscripten/tools/file_packager.py "$SITE.new/levels.data" \
@@ -65,11 +81,12 @@ BUILD=$( { (cd "$SITE.new" && find . -type f | LC_ALL=C sort | xargs sha256sum);
   | sha256sum | cut -c1-12)
 FILES=$(cd "$SITE.new" && find . -type f ! -path './music/*' | sed 's|^\./||' | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -)
 FILES="\"index.html\",$FILES"
-sed "s/@TW_BUILD@/$BUILD/g" web/index.html > "$SITE.new/index.html"
+sed -e "s/@TW_BUILD@/$BUILD/g" -e "s|@TW_LATER_FONTS@|$LATER_FONTS|g" web/index.html > "$SITE.new/index.html"
 sed -e "s/@TW_BUILD@/$BUILD/g" -e "s|@TW_FILES@|$FILES|" web/sw.js > "$SITE.new/sw.js"
 # Compressed copies beside the files that compress (pictures and music already are): fixed settings
 # and no names or dates in the gzip header, so the same build gives the same bytes.
-find "$SITE.new" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.webmanifest' \) \
+find "$SITE.new" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.webmanifest' \
+  -o -name '*.ttf' \) \
   | while read -r f; do
       gzip -9 -n -k -f "$f"
       brotli -q 11 -k -f "$f"

@@ -34,7 +34,7 @@ EMVER=$(emcc --version 2>/dev/null | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-
 CACHE=${TW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tintwise-web}
 version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
 V_SDL=$(version_of libsdl2); V_FT=$(version_of freetype); V_HB=$(version_of harfbuzz); V_MPG=$(version_of mpg123)
-KEY="em${EMVER}-sdl${V_SDL}-ft${V_FT}-hb${V_HB}-mpg${V_MPG}-r1"
+KEY="em${EMVER}-sdl${V_SDL}-ft${V_FT}-hb${V_HB}-mpg${V_MPG}-r2"
 PREFIX="$CACHE/$KEY/prefix"
 SRC="$CACHE/$KEY/src"
 mkdir -p "$PREFIX" "$SRC"
@@ -74,9 +74,12 @@ cmake_lib() {
 
 if ! stamp sdl2; then
   echo "web: building SDL2 $V_SDL (its configure step takes a few minutes)" >&2
+  # SDL_LEAN_AND_MEAN leaves out the software renderer, the optimised surface blitters, RLE and YUV
+  # surfaces: the page draws through WebGL only (SDL's GLES2 renderer), and those were a sixth of the
+  # program.
   cmake_lib sdl2 "$(fetch libsdl2 SDL2-)" -DCMAKE_BUILD_TYPE=MinSizeRel -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
-    -DSDL_HIDAPI=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+    -DSDL_HIDAPI=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DCMAKE_C_FLAGS="-DSDL_LEAN_AND_MEAN=1"
 fi
 
 if ! stamp freetype; then
@@ -86,6 +89,8 @@ if ! stamp freetype; then
   # only add to the page's download.
   sed -i -E '/(t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class|ft_(raster1|sdf|bitmap_sdf|svg)_renderer_class/d' \
     "$d/include/freetype/config/ftmodule.h"
+  # Nor compressed font files (gzip, LZW, WOFF): the game ships plain TrueType and OpenType files.
+  sed -i -E '/^#define FT_CONFIG_OPTION_USE_(ZLIB|LZW)$/d' "$d/include/freetype/config/ftoption.h"
   cmake_lib freetype "$d" -DCMAKE_BUILD_TYPE=MinSizeRel -DFT_DISABLE_ZLIB=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
@@ -104,6 +109,7 @@ if ! stamp mpg123; then
   # --host is left out: the bundled config.sub predates wasm; emconfigure sets the compiler.
   (cd "$d" && emconfigure ./configure --prefix="$PREFIX" --enable-static --disable-shared --with-cpu=generic_fpu \
       --disable-modules --disable-network --disable-components --enable-libmpg123 \
+      --disable-layer1 --disable-layer2 --disable-32bit --disable-ntom --disable-downsample \
       >configure.log 2>&1) || { tail -30 "$d/configure.log" >&2; exit 1; }
   (cd "$d" && emmake make -j "$JOBS" >build.log 2>&1 && emmake make install >install.log 2>&1) \
     || { tail -30 "$d/build.log" >&2; exit 1; }

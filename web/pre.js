@@ -1,6 +1,7 @@
 // pre.js: runs inside the game's module before main(). It keeps the user data folder in the browser's
-// IndexedDB, fetches the paint pictures after the first frame and the music one track at a time as the
-// game asks for it (never before the first touch has unlocked sound), so the page starts without them.
+// IndexedDB, fetches the CJK fonts and then the paint pictures after the first frame, and the music one
+// track at a time as the game asks for it (never before the first touch has unlocked sound), so the
+// page starts without them.
 (function () {
   'use strict';
   var USER_ROOT = '/libsdl';
@@ -65,11 +66,34 @@
 
   // The paint pictures come as a second package once the game runs; its loader writes them into the
   // resource tree. A picture opened before it arrived is missing for that visit only.
-  Module.postRun.push(function () {
+  var fetchPictures = function () {
     var s = document.createElement('script');
     s.src = locate('levels.data.js');
     s.onerror = function () { console.warn('tintwise: the paint pictures did not arrive'); };
     document.body.appendChild(s);
+  };
+
+  // The fonts of the CJK scripts come first once the game runs (a start in one of those languages
+  // waits for them), written into the font folder; the game is told when all have come or failed, so a
+  // start never waits for a font that cannot come. Then the pictures.
+  Module.postRun.push(function () {
+    var fonts = Module.twLaterFonts || [], left = fonts.length;
+    var done = function () {
+      if (--left > 0) return;
+      if (Module._tw_web_fonts_arrived) Module._tw_web_fonts_arrived();
+      fetchPictures();
+    };
+    if (!left) { left = 1; done(); return; }
+    fonts.forEach(function (file) {
+      fetch(locate('fonts/' + file)).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (buf) {
+        FS.writeFile('/res/assets/fonts/' + file, new Uint8Array(buf));
+      }).catch(function (e) {
+        console.warn('tintwise: font ' + file + ' did not arrive', e);
+      }).then(done);
+    });
   });
 
   // The music tracks the catalog names, in a random order for this visit. The game asks for one more

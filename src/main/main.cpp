@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sound/game_audio.h"
+#include "core/toolkit/ui_font.h"
 #include "main/soak/soak_driver.h"
 #include "runtime/platform/app.h"
 #include "runtime/platform/command_line.h"
@@ -134,7 +135,22 @@ int main(int argc, char** argv) {
     screens->attach(&app.tree());
     tw::register_screens(*screens);
 
-    app.tree().root()->add<tw::StartupNode>();
+    auto startup = std::make_unique<tw::StartupNode>();
+#ifdef __EMSCRIPTEN__
+    // The page fetches the CJK faces after the first frame (web/pre.js); a start in a language they
+    // write waits for them rather than draw its first texts as empty boxes. Meanwhile the canvas shows
+    // the page's own sky colour, as the loading page did.
+    const rt::Color usual_clear = app.clear_color;
+    app.clear_color = rt::Color::hex(0x7FC8F0);
+    startup->hold_until([usual_clear] {
+        tw::Loc* loc = tw::svc::loc();
+        bool ready = tw::UiFont::later_faces_done() || !loc ||
+                     tw::UiFont::covers(tw::LANGS[(size_t)loc->lang_index()].name);
+        if (ready) app.clear_color = usual_clear;
+        return ready;
+    });
+#endif
+    app.tree().root()->add_child(std::move(startup));
 
     // Screens go before the services they use; then the services end in reverse order of creation.
     app.on_shutdown = [&] { services.reset(); };

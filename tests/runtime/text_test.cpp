@@ -195,6 +195,31 @@ TEST_F(TextTest, AtlasThatFillsUpStartsOverAndKeepsDrawing) {
     EXPECT_EQ(canvas.triangle_count() - before, 4u);  // two glyphs, two triangles each
 }
 
+TEST_F(TextTest, DrawingCharactersNoFaceHasWarnsOncePerFont) {
+    struct Case { const char* name; std::string text; bool warns; };
+    const Case cases[] = {
+        {"Latin", "Paint", false},
+        {"zero-width space and soft hyphen", "Pa\u200Bint\u00ADing", false},
+        {"Japanese", "日本語", true},
+        {"Latin then Korean", "Go 한국어", true},
+    };
+    for (const Case& c : cases) {
+        rt::Font latin_only(latin);
+        rt::Canvas canvas(nullptr);
+        WarningLog log;
+        EXPECT_GT(latin_only.line_width(c.text, 20), 0.0f) << c.name;  // measuring alone says nothing
+        EXPECT_TRUE(log.lines.empty()) << c.name;
+        for (int frame = 0; frame < 3; ++frame) latin_only.draw_line(canvas, {0, 30}, c.text, 20, rt::Color::white());
+        ASSERT_EQ(log.lines.size(), c.warns ? 1u : 0u) << c.name;
+        if (c.warns) EXPECT_NE(log.lines[0].find(c.text), std::string::npos) << log.lines[0];
+    }
+    // The whole chain has every one of them.
+    rt::Canvas canvas(nullptr);
+    WarningLog log;
+    for (const Case& c : cases) font->draw_line(canvas, {0, 30}, c.text, 20, rt::Color::white());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 TEST(TextFiles, MissingOrCorruptFontFilesGiveNullAndAWarning) {
     std::string real;
     if (std::ifstream in{SANS, std::ios::binary}) {

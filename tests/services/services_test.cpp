@@ -135,4 +135,35 @@ TEST(StartupNode, BootsIntoTheStartScreen) {
     EXPECT_TRUE(found);
 }
 
+TEST(StartupNode, HeldStartOpensWhenReadyOrAtTheLimit) {
+    // ready_after: the frame from which the condition holds (-1: never).
+    struct Case { const char* name; int ready_after; int opened_at; };
+    const Case cases[] = {
+        {"ready at once", 0, 0},
+        {"ready on the fifth frame", 5, 5},
+        {"never ready: eight seconds at 60 frames a second", -1, 480},
+    };
+    for (const Case& c : cases) {
+        twtest::ServiceEnv env;
+        ServiceHost host(env.options());
+        rt::SceneTree tree;
+        host.screens()->attach(&tree);
+        host.screens()->register_screen("start_scene", [] { return std::make_unique<rt::Node>("Start"); });
+        int frame = 0;
+        auto node = std::make_unique<tw::StartupNode>();
+        node->hold_until([&] { return c.ready_after >= 0 && frame >= c.ready_after; });
+        tree.root()->add_child(std::move(node));
+        int opened_at = -1;
+        for (; frame <= 600 && opened_at < 0; ++frame) {
+            tree.advance(1.0f / 60.0f);
+            if (host.screens()->current_file() == "start_scene") opened_at = frame;
+        }
+        // The frame counter is read during the frame it names: a start opened on frame k shows from k.
+        EXPECT_NEAR(opened_at, c.opened_at, 1) << c.name;
+        bool told = false;
+        for (const auto& b : host.log()->ring()) told |= b.find("start held") != std::string::npos;
+        EXPECT_EQ(told, c.ready_after != 0) << c.name;
+    }
+}
+
 }  // namespace

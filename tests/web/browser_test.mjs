@@ -7,7 +7,9 @@
 // the app manifest and its icons, the offline start from the service worker's copy (a level with its
 // pictures, music after a press), a new build served later runs after the next reload without mixing
 // with the old one, a second tab is told the game is already open while a reload of the first is not,
-// and upright on a phone and a tablet the game asks to be turned and ignores taps until it is. A case an engine cannot run is said so, with the equivalent it runs instead.
+// upright on a phone and a tablet the game asks to be turned and ignores taps until it is, and a start
+// in Japanese on a slow connection waits for its fonts, which come after the first frame, and then
+// shows Japanese. A case an engine cannot run is said so, with the equivalent it runs instead.
 // Usage: node tests/web/browser_test.mjs SITE_DIR OUT_DIR [ENGINE...]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -34,7 +36,7 @@ function note(text) { notes.push(text); console.log(`     ${text}`); }
 
 // A point of the 1024 x 768 design in page pixels: the view fits the design and centres it.
 const at = (view, x, y) => { const s = Math.min(view.width / 1024, view.height / 768); return [view.width / 2 + x * s, view.height / 2 + y * s]; };
-const SETTINGS = [0, 218], LANGUAGES = [0, -119], RUSSIAN = [0, -240], PAINT = [0, -137], NUMBERS = [-331, -64], LEVEL2 = [-362, 150];
+const SETTINGS = [0, 218], LANGUAGES = [0, -119], RUSSIAN = [0, -240], JAPANESE = [272, -120], PAINT = [0, -137], NUMBERS = [-331, -64], LEVEL2 = [-362, 150];
 
 const server = new SiteServer(site, { musicDelayMs: MUSIC_DELAY_MS });
 await server.start();
@@ -107,9 +109,9 @@ async function runCases(e, dir) {
   await e.goto(server.url + '?dev');
   check(await gameStarted(), `${N}: the game starts and logs its viewport`);
   const firstFrameMs = Date.now() - t0;
-  // What the page loads for its first frame; the paint pictures, the worker, the music and the install
-  // icons (which Chromium fetches for its own install check, whenever it likes) are not part of it.
-  const before = server.since(mark).filter((r) => !/^levels\.|^sw\.js|^music\/|^icon-/.test(r.path));
+  // What the page loads for its first frame; the CJK fonts, the paint pictures, the worker, the music and
+  // the install icons (which Chromium fetches for its own install check, whenever it likes) are not part of it.
+  const before = server.since(mark).filter((r) => !/^fonts\/|^levels\.|^sw\.js|^music\/|^icon-/.test(r.path));
   const sent = before.reduce((n, r) => n + r.bytes, 0);
   note(`${N}: first log line after ${firstFrameMs} ms; ${(sent / 1e6).toFixed(2)} MB sent before it (${[...new Set(before.map((r) => r.encoding))].join('/')})`);
   if (before.some((r) => r.encoding === 'br')) {
@@ -350,4 +352,44 @@ async function runCases(e, dir) {
   if (!e.can.viewportScale) note(`${N}: its driver cannot emulate a device pixel ratio; the ratio cap is checked on the other engines`);
   const last = await errors();
   check(last.length === 0, `${N}: upright and turned, the page logs no errors` + (last.length ? ': ' + last.join(' | ') : ''));
+
+  // --- a start in Japanese --------------------------------------------------------------------------
+  // Its fonts are not among the first frame's files. On a slow connection (the fonts held back) the
+  // start screen waits for them, so its first texts are never empty boxes, and then draws in Japanese.
+  await e.open({ ...TABLET, touch: true });
+  await e.goto(server.url + '?dev');
+  check(await gameStarted(), `${N}: Japanese: the game starts in English first`);
+  await sleep(2000);
+  await press(TABLET, SETTINGS);
+  await sleep(1000);
+  await press(TABLET, LANGUAGES);
+  await sleep(1200);
+  await press(TABLET, JAPANESE);
+  check(await waitFor(async () => /LngI\D*8\b/.test(await readFs(CFG)), 3000, 'the stored language'), `${N}: Japanese: choosing it stores it`);
+  // A first visit's network, not the offline copy the service worker has made meanwhile.
+  await e.eval(async () => {
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+    for (const k of await caches.keys()) await caches.delete(k);
+  });
+  server.fontDelayMs = 3000;
+  mark = server.requests.length;
+  await e.reload();
+  check(await gameStarted(), `${N}: Japanese: the game starts again`);
+  const fontsSent = () => server.since(mark).filter((r) => r.path.startsWith('fonts/') && r.sent).length;
+  const heldColours = await colours();
+  const heldLog = await sessionLog();
+  check(fontsSent() === 0 && !heldLog.includes('enter StartScene') && heldColours <= 3,
+        `${N}: Japanese: while its fonts are on their way no start screen is drawn (${heldColours} colours on the canvas)`);
+  check(await waitFor(async () => fontsSent() === 2, 10000, 'the fonts'), `${N}: Japanese: both CJK fonts are fetched after the first frame`);
+  check(await waitFor(async () => await colours() > 40, 8000, 'the Japanese start screen'), `${N}: Japanese: once the fonts are in, the start screen draws`);
+  server.fontDelayMs = 0;
+  await sleep(2000);
+  await shot('10_japanese_start.png');
+  log = await sessionLog();
+  check(/boot\n- lang: `ja`/.test(log) && /start held[^\n]*\n(- [^\n]*\n)*?- ready: `yes`/.test(log),
+        `${N}: Japanese: the start was held until its fonts had come`);
+  const boxes = (await e.eval(() => window.__twWarnings || [])).filter((w) => /empty boxes/.test(w));
+  check(boxes.length === 0, `${N}: Japanese: every character drawn has its glyph` + (boxes.length ? ': ' + boxes.join(' | ') : ''));
+  const late = await errors();
+  check(late.length === 0, `${N}: Japanese: the page logs no errors` + (late.length ? ': ' + late.join(' | ') : ''));
 }

@@ -1,7 +1,7 @@
 // site_server.mjs: the page server the browser tests share: a static server on 127.0.0.1 over a build
 // folder that hands out the build's .br or .gz copy where the browser takes it (as a real server set
-// up by the README would), answers revalidations with 304, can hold the music back like a slow
-// connection, can stop and start again on the same port (the network gone and back), and can switch
+// up by the README would), answers revalidations with 304, can hold the music or the later fonts back
+// like a slow connection, can stop and start again on the same port (the network gone and back), and can switch
 // to another build folder. It counts the bytes it sends and logs every request it answers.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -10,10 +10,10 @@ import crypto from 'node:crypto';
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.mp3': 'audio/mpeg', '.png': 'image/png',
-                '.webmanifest': 'application/manifest+json', '.json': 'application/json' };
+                '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.ttf': 'font/ttf' };
 
-// What every page gets before its own scripts: console errors and uncaught errors kept for the test
-// (WebDriver cannot read a page's console), WebGL drawing buffers kept so the canvas can be read back,
+// What every page gets before its own scripts: console errors, warnings and uncaught errors kept for the
+// test (WebDriver cannot read a page's console), WebGL drawing buffers kept so the canvas can be read back,
 // and a count of the animation frames in which anything was drawn.
 const PAGE_HOOKS = `<script>
 (function () {
@@ -21,6 +21,9 @@ const PAGE_HOOKS = `<script>
   var keep = function (text) { window.__twErrors.push(String(text)); };
   var err = console.error;
   console.error = function () { keep([].slice.call(arguments).join(' ')); return err.apply(console, arguments); };
+  window.__twWarnings = [];
+  var warn = console.warn;
+  console.warn = function () { window.__twWarnings.push([].slice.call(arguments).join(' ')); return warn.apply(console, arguments); };
   window.addEventListener('error', function (e) { keep(e.message || e); });
   window.addEventListener('unhandledrejection', function (e) { keep('unhandled rejection: ' + (e.reason && e.reason.message || e.reason)); });
   var get = HTMLCanvasElement.prototype.getContext;
@@ -44,10 +47,11 @@ const PAGE_HOOKS = `<script>
 </script>`;
 
 export class SiteServer {
-  constructor(site, { musicDelayMs = 0 } = {}) {
+  constructor(site, { musicDelayMs = 0, fontDelayMs = 0 } = {}) {
     this.site = path.resolve(site);
     this.musicDelayMs = musicDelayMs;
-    this.requests = [];  // { path, query, encoding, bytes, at }
+    this.fontDelayMs = fontDelayMs;
+    this.requests = [];  // { path, query, encoding, bytes, at, sent (when answered) }
     this.sockets = new Set();
     this.port = 0;
     this.server = null;
@@ -112,6 +116,7 @@ export class SiteServer {
     const etag = '"' + crypto.createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
     headers.ETag = etag;
     const send = () => {
+      entry.sent = Date.now();
       if (req.headers['if-none-match'] === etag) {
         res.writeHead(304, { ETag: etag });
         res.end();
@@ -122,7 +127,8 @@ export class SiteServer {
       res.writeHead(200, headers);
       res.end(body);
     };
-    if (rel.startsWith('music/') && this.musicDelayMs > 0) setTimeout(send, this.musicDelayMs);
+    const delay = rel.startsWith('music/') ? this.musicDelayMs : rel.startsWith('fonts/') ? this.fontDelayMs : 0;
+    if (delay > 0) setTimeout(send, delay);
     else send();
   }
 }

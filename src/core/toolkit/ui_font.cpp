@@ -23,6 +23,7 @@ const char* SYSTEM_FONTS[] = {"/usr/share/fonts/truetype/nunito/Nunito-Regular.t
                               "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
 
 std::shared_ptr<rt::Font> g_fonts[2];
+bool g_later_done = false;
 
 // Loads a face of the resource tree's font folder, or null (no warning: absence is expected).
 std::shared_ptr<rt::FontFace> load_res_face(const std::string& file) {
@@ -81,4 +82,25 @@ void UiFont::reset_cache() {
     g_fonts[1].reset();
 }
 
+bool UiFont::covers(std::string_view utf8) {
+    auto font = get_ui(false);
+    if (!font->valid()) return false;
+    for (char32_t c : rt::utf8_to_u32(utf8))
+        if (c > U' ' && !font->face_for(c)) return false;
+    return true;
+}
+
+void UiFont::later_faces_arrived() {
+    // Dropping the fonts rather than adding faces to them: labels fetch the font at every use, and a
+    // font made afresh takes its chain in the fixed fallback order whichever files came late.
+    reset_cache();
+    g_later_done = true;
+}
+
+bool UiFont::later_faces_done() { return g_later_done; }
+
 }  // namespace tw
+
+// Called by the page (web/pre.js) once the fonts it fetches after the first frame are in the resource
+// tree, or have failed to come.
+extern "C" void tw_web_fonts_arrived() { tw::UiFont::later_faces_arrived(); }

@@ -188,6 +188,13 @@ void resolve_levels(std::u32string_view text, std::vector<uint8_t>& levels, bool
     }
 }
 
+// Spaces, controls and the format characters no font needs a glyph for (zero-width spaces and joiners,
+// marks of direction, the soft hyphen, the byte order mark).
+bool invisible(char32_t cp) {
+    return cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+}
+
 struct Run {
     size_t start, len;
     uint16_t face;
@@ -196,8 +203,9 @@ struct Run {
 
 }  // namespace
 
-void choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view text, std::vector<uint16_t>& out) {
+bool choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view text, std::vector<uint16_t>& out) {
     out.resize(text.size());
+    bool all_found = true;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
         if (i > 0 && attaches_to_previous(cp)) {
@@ -209,18 +217,21 @@ void choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view
             if (chain[f]->has_char(cp)) found = (int)f;
         // No face has it: stay in the current run (one missing-glyph box, no extra run break).
         out[i] = found >= 0 ? (uint16_t)found : (i > 0 ? out[i - 1] : 0);
+        if (found < 0 && !invisible(cp)) all_found = false;
     }
+    return all_found;
 }
 
 void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out,
                 std::string_view language) {
     out.glyphs.clear();
     out.advance = 0;
+    out.missing = false;
     const size_t n = text.size();
     if (n == 0 || chain.empty()) return;
 
     std::vector<uint16_t> faces;
-    choose_faces(chain, text, faces);
+    out.missing = !choose_faces(chain, text, faces);
     std::vector<uint8_t> levels;
     bool rtl_line = false;
     resolve_levels(text, levels, rtl_line);

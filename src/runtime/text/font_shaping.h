@@ -21,10 +21,12 @@ struct EmGlyph {
 struct EmLine {
     std::vector<EmGlyph> glyphs;  // visual order, left to right
     float advance = 0;
+    bool missing = false;  // a visible character no face of the chain has (drawn as an empty box)
 };
 
 // Index into `chain` of the face for each character (marks and joiners stay with their base's face).
-void choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view text, std::vector<uint16_t>& out);
+// False when a visible character has no face in the chain.
+bool choose_faces(const std::vector<const FontFace*>& chain, std::u32string_view text, std::vector<uint16_t>& out);
 // Shapes one line, in `language` when given, else in the global shaping language. The chain must not be empty.
 void shape_text(const std::vector<const FontFace*>& chain, std::u32string_view text, EmLine& out,
                 std::string_view language = {});

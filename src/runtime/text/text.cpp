@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "runtime/draw/canvas.h"
+#include "runtime/platform/log.h"
 #include "runtime/text/font_face_impl.h"
 #include "runtime/text/font_shaping.h"
 #include "runtime/text/glyph_atlas.h"
@@ -25,6 +26,7 @@ struct Font::Cache {
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index;  // views into Entry::text
     uint32_t language_generation = 0;
+    bool told_missing = false;  // a line with characters no face has was drawn and warned about
     GlyphAtlas atlas;
     std::vector<GlyphSlot> slots;              // per-draw scratch
     std::vector<std::vector<Vertex>> page_verts;  // per-draw scratch, one list per atlas page
@@ -149,6 +151,11 @@ void Font::draw_line(Canvas& canvas, Vec2 baseline, std::string_view utf8, int p
     Cache& c = *_cache;
     const EmLine& line = c.shaped(utf8, language);
     if (line.glyphs.empty()) return;
+    if (line.missing && !c.told_missing) {
+        // Once per font: a screen redraws its lines every frame it moves.
+        c.told_missing = true;
+        warn("text: no font has every character of \"" + std::string(utf8) + "\"; the rest show as empty boxes");
+    }
     const Transform2D xf = canvas.transform();
     const float sf = xf.scale_factor();
     if (!(sf > 0.0f)) return;
