@@ -22,6 +22,7 @@ const ENGINES = only.length ? only : ['chromium', 'firefox', 'webkit'];
 
 const MUSIC_DELAY_MS = 3000;
 const FIRST_FRAME_BUDGET = 2.0e6;  // bytes as sent, compressed, before the first frame
+const PROGRAM_BUDGET = 2.0e6;      // bytes of the page's program (tintwise.wasm) as built
 const LOG = '/libsdl/Tintwise/tintwise/game_logs/game.md';
 const CFG = '/libsdl/Tintwise/tintwise/tintwise.cfg';
 const TABLET = { width: 1280, height: 800 };
@@ -37,6 +38,10 @@ function note(text) { notes.push(text); console.log(`     ${text}`); }
 // A point of the 1024 x 768 design in page pixels: the view fits the design and centres it.
 const at = (view, x, y) => { const s = Math.min(view.width / 1024, view.height / 768); return [view.width / 2 + x * s, view.height / 2 + y * s]; };
 const SETTINGS = [0, 218], LANGUAGES = [0, -119], RUSSIAN = [0, -240], JAPANESE = [272, -120], PAINT = [0, -137], NUMBERS = [-331, -64], LEVEL2 = [-362, 150];
+
+// The program is downloaded (and compiled) before the first frame on every engine: one check for all.
+const programBytes = fs.statSync(path.join(site, 'tintwise.wasm')).size;
+check(programBytes <= PROGRAM_BUDGET, `the program is at most 2 MB (${programBytes} bytes)`);
 
 const server = new SiteServer(site, { musicDelayMs: MUSIC_DELAY_MS });
 await server.start();
