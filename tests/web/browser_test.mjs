@@ -376,11 +376,12 @@ async function runCases(e, dir) {
     for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
     for (const k of await caches.keys()) await caches.delete(k);
   });
-  server.fontDelayMs = 3000;
+  server.fontDelayMs = 4000;
   mark = server.requests.length;
   await e.reload();
   check(await gameStarted(), `${N}: Japanese: the game starts again`);
   const fontsSent = () => server.since(mark).filter((r) => r.path.startsWith('fonts/') && r.sent).length;
+  await sleep(1500);  // time for a start screen that did not wait to be drawn
   const heldColours = await colours();
   const heldLog = await sessionLog();
   check(fontsSent() === 0 && !heldLog.includes('enter StartScene') && heldColours <= 3,
