@@ -16,7 +16,7 @@ for enc in br gz; do
     first=$((first + $(sent "$SITE/$f" $enc)))
   done
   later=0
-  for f in "$SITE"/fonts/*.ttf "$SITE"/levels.data "$SITE"/levels.data.js "$SITE"/sw.js "$SITE"/icon-*.png "$SITE"/music/*.mp3; do
+  for f in "$SITE"/fonts/*.bin "$SITE"/levels.data "$SITE"/levels.data.js "$SITE"/sw.js "$SITE"/icon-*.png "$SITE"/music/*.mp3; do
     later=$((later + $(sent "$f" $enc)))
   done
   echo "before the first frame ($enc):   $(mb "$first"); the whole game with its music: $(mb $((first + later)))"

@@ -47,17 +47,23 @@ rsvg-convert -w 512 -h 512 "$ICON" -o "$SITE.new/icon-512.png"
 rsvg-convert -w 358 -h 358 --page-width 512 --page-height 512 --left 77 --top 77 -b '#7FC8F0' "$ICON" \
   -o "$SITE.new/icon-maskable-512.png"
 # Everything but the paint pictures, the CJK fonts and the music's audio is loaded before the first
-# frame; the fonts follow as files of their own, then the pictures as a second package, and the music
+# frame; the fonts follow as one file of their own, then the pictures as a second package, and the music
 # track by track (web/pre.js), so a child sees the start screen without waiting for them (a start in
 # Japanese, Chinese or Korean waits for the fonts). The Ogg files stay out: the browser build always
 # prefers MP3.
 LATER_FONTS="NotoSansCJK-Regular.ttf NotoSansKR-Regular.ttf"
+# One file, the fonts one after another, named with their sizes in the page: compressed together they
+# take 145 KB of brotli instead of 270 KB, since the two faces draw many of the same characters.
 mkdir -p "$SITE.new/fonts"
+: > "$SITE.new/fonts/later-fonts.bin"
 later_excludes=()
+LATER_PARTS=""
 for font in $LATER_FONTS; do
-  cp "build/res/assets/fonts/$font" "$SITE.new/fonts/"
+  cat "build/res/assets/fonts/$font" >> "$SITE.new/fonts/later-fonts.bin"
+  LATER_PARTS="$LATER_PARTS $font:$(stat -c%s "build/res/assets/fonts/$font")"
   later_excludes+=("*/assets/fonts/$font")
 done
+LATER_PARTS=${LATER_PARTS# }
 python3 /usr/share/emscripten/tools/file_packager.py "$SITE.new/tintwise.data" --preload build/res@/res \
   --exclude '*.ogg' '*.mp3' '*.wav' '*/assets/levels/*.png' "${later_excludes[@]}" \
   --js-output="$SITE.new/tintwise.data.js" 2>&1 | grep -v "Remember to build" || true
@@ -81,12 +87,12 @@ BUILD=$( { (cd "$SITE.new" && find . -type f | LC_ALL=C sort | xargs sha256sum);
   | sha256sum | cut -c1-12)
 FILES=$(cd "$SITE.new" && find . -type f ! -path './music/*' | sed 's|^\./||' | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -)
 FILES="\"index.html\",$FILES"
-sed -e "s/@TW_BUILD@/$BUILD/g" -e "s|@TW_LATER_FONTS@|$LATER_FONTS|g" web/index.html > "$SITE.new/index.html"
+sed -e "s/@TW_BUILD@/$BUILD/g" -e "s|@TW_LATER_FONTS@|$LATER_PARTS|g" web/index.html > "$SITE.new/index.html"
 sed -e "s/@TW_BUILD@/$BUILD/g" -e "s|@TW_FILES@|$FILES|" web/sw.js > "$SITE.new/sw.js"
 # Compressed copies beside the files that compress (pictures and music already are): fixed settings
 # and no names or dates in the gzip header, so the same build gives the same bytes.
 find "$SITE.new" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.webmanifest' \
-  -o -name '*.ttf' \) \
+  -o -name '*.bin' \) \
   | while read -r f; do
       gzip -9 -n -k -f "$f"
       brotli -q 11 -k -f "$f"

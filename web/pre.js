@@ -74,26 +74,31 @@
   };
 
   // The fonts of the CJK scripts come first once the game runs (a start in one of those languages
-  // waits for them), written into the font folder; the game is told when all have come or failed, so a
-  // start never waits for a font that cannot come. Then the pictures.
+  // waits for them): one file whose parts are written into the font folder. The game is told when they
+  // have come or failed, so a start never waits for a font that cannot come. Then the pictures.
   Module.postRun.push(function () {
-    var fonts = Module.twLaterFonts || [], left = fonts.length;
+    var parts = String(Module.twLaterFonts || '').split(' ').filter(Boolean).map(function (p) {
+      var colon = p.lastIndexOf(':');
+      return { file: p.slice(0, colon), size: +p.slice(colon + 1) };
+    });
     var done = function () {
-      if (--left > 0) return;
       if (Module._tw_web_fonts_arrived) Module._tw_web_fonts_arrived();
       fetchPictures();
     };
-    if (!left) { left = 1; done(); return; }
-    fonts.forEach(function (file) {
-      fetch(locate('fonts/' + file)).then(function (r) {
-        if (!r.ok) throw new Error('HTTP ' + r.status);
-        return r.arrayBuffer();
-      }).then(function (buf) {
-        FS.writeFile('/res/assets/fonts/' + file, new Uint8Array(buf));
-      }).catch(function (e) {
-        console.warn('tintwise: font ' + file + ' did not arrive', e);
-      }).then(done);
-    });
+    if (!parts.length) { done(); return; }
+    fetch(locate('fonts/later-fonts.bin')).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (buf) {
+      var at = 0;
+      parts.forEach(function (p) {
+        if (!(p.size > 0) || at + p.size > buf.byteLength) throw new Error('no ' + p.file + ' in the file');
+        FS.writeFile('/res/assets/fonts/' + p.file, new Uint8Array(buf, at, p.size));
+        at += p.size;
+      });
+    }).catch(function (e) {
+      console.warn('tintwise: the later fonts did not arrive', e);
+    }).then(done);
   });
 
   // The music tracks the catalog names, in a random order for this visit. The game asks for one more

@@ -386,7 +386,7 @@ async function runCases(e, dir) {
   const heldLog = await sessionLog();
   check(fontsSent() === 0 && !heldLog.includes('enter StartScene') && heldColours <= 3,
         `${N}: Japanese: while its fonts are on their way no start screen is drawn (${heldColours} colours on the canvas)`);
-  check(await waitFor(async () => fontsSent() === 2, 10000, 'the fonts'), `${N}: Japanese: both CJK fonts are fetched after the first frame`);
+  check(await waitFor(async () => fontsSent() === 1, 10000, 'the fonts'), `${N}: Japanese: the CJK fonts come after the first frame, as one file`);
   check(await waitFor(async () => await colours() > 40, 8000, 'the Japanese start screen'), `${N}: Japanese: once the fonts are in, the start screen draws`);
   server.fontDelayMs = 0;
   await sleep(2000);

@@ -22,6 +22,7 @@
 #include "runtime/platform/files.h"
 #include "runtime/platform/large_blocks.h"
 #include "runtime/platform/log.h"
+#include "runtime/platform/start_failure.h"
 #include "runtime/platform/system.h"
 #include "runtime/draw/texture.h"
 #include "runtime/text/text.h"
@@ -222,6 +223,14 @@ bool App::init(const AppConfig& config) {
         }
         if (!_renderer) {
             error(std::string("renderer could not be made: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+            // The browser build draws through WebGL only (its SDL has no software renderer): said on
+            // the page, or the family would see an empty page.
+            show_start_failure("Tintwise cannot start",
+                               "This browser does not let the page draw with WebGL.\n"
+                               "Turn on hardware acceleration in the browser's settings, or try another browser.",
+                               true);
+#endif
             return false;
         }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
