@@ -398,4 +398,19 @@ async function runCases(e, dir) {
   check(boxes.length === 0, `${N}: Japanese: every character drawn has its glyph` + (boxes.length ? ': ' + boxes.join(' | ') : ''));
   const late = await errors();
   check(late.length === 0, `${N}: Japanese: the page logs no errors` + (late.length ? ': ' + late.join(' | ') : ''));
+
+  // --- without WebGL ------------------------------------------------------------------------------------
+  // The page draws through WebGL only; a browser that refuses it gets a message, not an empty page.
+  if (e.can.withoutWebgl) {
+    await e.open({ ...TABLET, webgl: false });
+    await e.goto(server.url);
+    const told = await waitFor(async () => /WebGL/.test(await e.eval(() => {
+      const m = document.querySelector('[role=alert]');
+      return m ? m.innerText : '';
+    })), 15000, 'the message');
+    await shot('11_without_webgl.png');
+    check(told, `${N}: without WebGL the page says it cannot start and why`);
+  } else {
+    note(`${N}: its driver cannot turn WebGL off; the page's message without it is checked on Chromium`);
+  }
 }

@@ -40,11 +40,12 @@ export async function chromium() {
   let context = null, page = null, opened = 0;
   const engine = {
     name: 'chromium',
-    can: { touch: true, installCheck: true, viewportScale: true, tabs: true },
-    async open({ width, height, scale = 1, touch = false }) {
+    can: { touch: true, installCheck: true, viewportScale: true, tabs: true, withoutWebgl: true },
+    // webgl: false starts the browser with WebGL turned off, as a blocklisted graphics driver does.
+    async open({ width, height, scale = 1, touch = false, webgl = true }) {
       if (context) await context.close();
       context = await pw.launchPersistentContext(path.join(profiles, String(opened++)), {
-        executablePath: '/usr/bin/chromium', headless: true, args,
+        executablePath: '/usr/bin/chromium', headless: true, args: webgl ? args : [...args, '--disable-3d-apis'],
         viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
       page = context.pages()[0] || await context.newPage();
     },
