@@ -7,9 +7,10 @@
 // the app manifest and its icons, the offline start from the service worker's copy (a level with its
 // pictures, music after a press), a new build served later runs after the next reload without mixing
 // with the old one, a second tab is told the game is already open while a reload of the first is not,
-// upright on a phone and a tablet the game asks to be turned and ignores taps until it is, and a start
-// in Japanese on a slow connection waits for its fonts, which come after the first frame, and then
-// shows Japanese. A case an engine cannot run is said so, with the equivalent it runs instead.
+// upright on a phone and a tablet the game asks to be turned and ignores taps until it is, a start in
+// Japanese on a slow connection waits for its fonts, which come after the first frame, and then shows
+// Japanese, and without WebGL (Chromium) the page says it cannot start. A case an engine cannot run is
+// said so, with the equivalent it runs instead.
 // Usage: node tests/web/browser_test.mjs SITE_DIR OUT_DIR [ENGINE...]
 import fs from 'node:fs';
 import path from 'node:path';
