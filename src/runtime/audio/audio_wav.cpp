@@ -3,6 +3,7 @@
 // converts samples straight from the file bytes, so a long WAV costs no second copy.
 #include <cstring>
 
+#include "runtime/audio/little_endian.h"
 #include "runtime/audio/mixer.h"
 #include "runtime/platform/log.h"
 
@@ -14,12 +15,6 @@ constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_FLOAT = 3;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 constexpr int MAX_RATE = 384000;
-
-uint16_t read_u16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t read_u32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 struct WavFormat {
     uint16_t format = 0;
@@ -35,20 +30,20 @@ struct WavFormat {
 // One sample at `p` as a float in -1..1.
 float decode_sample(const unsigned char* p, const WavFormat& f) {
     if (f.format == FORMAT_FLOAT) {
-        uint32_t u = read_u32(p);
+        uint32_t u = read_u32_le(p);
         float v;
         std::memcpy(&v, &u, sizeof v);
         return v == v ? v : 0.0f;  // a NaN in the file plays as silence
     }
     switch (f.bits) {
     case 8: return (static_cast<int>(p[0]) - 128) * (1.0f / 128.0f);
-    case 16: return static_cast<int16_t>(read_u16(p)) * (1.0f / 32768.0f);
+    case 16: return static_cast<int16_t>(read_u16_le(p)) * (1.0f / 32768.0f);
     case 24: {
         int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
                                          (static_cast<uint32_t>(p[2]) << 24));
         return static_cast<float>(v >> 8) * (1.0f / 8388608.0f);
     }
-    default: return static_cast<float>(static_cast<int32_t>(read_u32(p))) * (1.0f / 2147483648.0f);
+    default: return static_cast<float>(static_cast<int32_t>(read_u32_le(p))) * (1.0f / 2147483648.0f);
     }
 }
 
@@ -111,19 +106,19 @@ std::string parse_wav(const std::string& bytes, WavFormat& out) {
     size_t pos = 12;
     while (pos + 8 <= size && !(have_fmt && have_data)) {
         const unsigned char* id = b + pos;
-        const size_t chunk = read_u32(b + pos + 4);
+        const size_t chunk = read_u32_le(b + pos + 4);
         const size_t body = pos + 8;
         const size_t avail = size - body;
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (chunk < 16 || chunk > avail) return "broken format chunk";
-            out.format = read_u16(b + body);
-            out.channels = read_u16(b + body + 2);
-            out.rate = static_cast<int>(read_u32(b + body + 4) & 0x7fffffff);
-            int block_align = read_u16(b + body + 12);
-            out.bits = read_u16(b + body + 14);
+            out.format = read_u16_le(b + body);
+            out.channels = read_u16_le(b + body + 2);
+            out.rate = static_cast<int>(read_u32_le(b + body + 4) & 0x7fffffff);
+            int block_align = read_u16_le(b + body + 12);
+            out.bits = read_u16_le(b + body + 14);
             if (out.format == FORMAT_EXTENSIBLE) {
                 if (chunk < 26) return "broken extensible format chunk";
-                out.format = read_u16(b + body + 24);  // first two bytes of the sub-format GUID
+                out.format = read_u16_le(b + body + 24);  // first two bytes of the sub-format GUID
             }
             if (out.channels < 1 || out.channels > 2) return std::to_string(out.channels) + " channels";
             if (out.rate < 1 || out.rate > MAX_RATE) return "sample rate " + std::to_string(out.rate);

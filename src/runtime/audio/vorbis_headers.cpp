@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/audio/little_endian.h"
+
 namespace rt {
 
 namespace {
@@ -32,8 +34,7 @@ std::vector<std::string> header_packets(const std::string& bytes) {
     for (size_t pos = 0; pos + 27 <= bytes.size() && packets.size() < 3;) {
         const unsigned char* p = b + pos;
         const size_t segments = p[26];
-        const uint32_t page_serial = static_cast<uint32_t>(p[14]) | (static_cast<uint32_t>(p[15]) << 8) |
-                                     (static_cast<uint32_t>(p[16]) << 16) | (static_cast<uint32_t>(p[17]) << 24);
+        const uint32_t page_serial = read_u32_le(p + 14);
         if (pos == 0) serial = page_serial;
         size_t body = pos + 27 + segments;
         for (size_t i = 0; i < segments; ++i) {
@@ -68,9 +69,7 @@ bool one_stream(const std::string& bytes) {
 
 // Little-endian 32-bit value at `at`, as 64 bits so sums of sizes cannot wrap.
 uint64_t packet_u32(const std::string& s, size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    return static_cast<uint64_t>(p[0]) | (static_cast<uint64_t>(p[1]) << 8) | (static_cast<uint64_t>(p[2]) << 16) |
-           (static_cast<uint64_t>(p[3]) << 24);
+    return read_u32_le(reinterpret_cast<const unsigned char*>(s.data()) + at);
 }
 
 // Checks the identification and comment headers: stb_vorbis trusts their length fields (a comment count
